@@ -1,0 +1,4 @@
+// Placeholder until the dispatcher lands.
+#include "engine/engine.h"
+void ProcessKey(int) {}
+void EraseLastCharacter() {}

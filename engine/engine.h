@@ -1,0 +1,69 @@
+// What callers outside the engine may call: the key entry points, the display formatter, the
+// error display and the program runner. Everything works on the one `machine` record and reaches
+// the display only through the installed EngineHost.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/engine_host.h"
+#include "engine/machine_state.h"
+
+// Key sources, set in machine.keySource by the caller of ProcessKey.
+constexpr int16_t kSourceClick = 1;
+constexpr int16_t kSourceKeyboard = 2;
+constexpr int16_t kSourceProgram = 3;
+
+// Processes one key completely: prefixes, number entry, the key's handler and the display
+// refresh. Codes that are not keys pass through with only the refresh. A trapped math error ends
+// the key at its return point (x restored, error shown, a running program stopped).
+void ProcessKey(int code);
+// The Backspace / Left-arrow command: erases the last character keyed, clears an error, stops a
+// run, or clears x.
+void EraseLastCharacter();
+
+// --- The display, as the engine drives it ------------------------------------------------------
+
+void SetDisplayText(const char* text);  // clears the exponent field, then shows the text
+void SetExponent(int16_t value, bool negative);
+void ClearExponent();
+uint16_t GetAnnunciators();  // the display's mode bits (BEGIN, D.MY, C, PRGM)
+
+// --- Display formatting -------------------------------------------------------------------------
+
+// Size of every text buffer the formatter reads or writes (texts are at most 62 characters).
+constexpr int kFormatTextSize = 64;
+
+// Formats `value` with at most `maxIntegerDigits` integer digits in fixed point and `decimals`
+// decimals; `separator` 0 means no grouping. Fills the optional integer, fraction and exponent
+// texts (each kFormatTextSize) and returns the display text, held in a buffer of its own that
+// the next call overwrites. Never fails: invalid counts give empty texts.
+const char* FormatReal(Real value, int maxIntegerDigits, int decimals, char separator,
+                       char decimalChar, char* integerText = nullptr,
+                       char* fractionText = nullptr, char* exponentText = nullptr);
+// FormatReal with the calculator's display setting (FIX or SCI with displayDigits).
+const char* DisplayTextOf(Real value, char* integerText = nullptr, char* fractionText = nullptr,
+                          char* exponentText = nullptr);
+// Formats x and shows it with its exponent; replaces an x whose exponent leaves -999..999 by the
+// largest or smallest displayable magnitude.
+void ShowX(char* integerText = nullptr, char* fractionText = nullptr,
+           char* exponentText = nullptr);
+// Inserts `separator` between groups of three digits into `out` (kFormatTextSize). Returns false,
+// leaving `out` a copy of the text, when the text has 20 characters or more.
+bool Group(const char* digits, char separator, char* out);
+// f ENTER: shows all the digits of x for a second.
+void ShowFullMantissa();
+// Waits `ms` milliseconds through the host.
+void Pause(unsigned ms, bool processMessages);
+
+// --- Errors -------------------------------------------------------------------------------------
+
+// Puts "ERROR: " and the text `id` on the display and the engine into ErrorShown.
+void ShowError(int16_t id);
+// Leaves ErrorShown (state Idle, runState 9) and shows x again.
+void ClearError();
+
+// The annunciator word kept for a display that does not exist yet (0 once handed over).
+extern uint16_t pendingAnnunciators;
+
+// MessageBeep value for refused keys.
+constexpr unsigned kBeepAsterisk = 0x40;

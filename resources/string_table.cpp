@@ -1,0 +1,198 @@
+// The string table. Keep the entries sorted by number: the loader searches them by halving.
+#include "resources/string_table.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr StringEntry kStrings[] = {
+    // Face labels of the keys, by key code.
+    {10, "\xF7"},
+    {11, "&n"},
+    {12, "&i"},
+    {13, "&PV"},
+    {14, "P&MT"},
+    {15, "F&V"},
+    {16, "C&HS"},
+    {17, "7"},
+    {18, "8"},
+    {19, "9"},
+    {20, "x"},
+    {21, "&Y^X"},
+    {22, "1/&X"},
+    {23, "%&T"},
+    {24, "&D%"},
+    {25, "&%"},
+    {26, "&EEX"},
+    {27, "4"},
+    {28, "5"},
+    {29, "6"},
+    {30, "-"},
+    {31, "R/S"},
+    {32, "SST"},
+    {33, "do&Wn"},
+    {34, "X&<->Y"},
+    {35, "&CLx"},
+    {36, "ENTER"},
+    {37, "1"},
+    {38, "2"},
+    {39, "3"},
+    {40, "+"},
+    {41, "Off"},
+    {42, "f"},
+    {43, "g"},
+    {44, "&Sto"},
+    {45, "&Rcl"},
+    {47, "0"},
+    {48, "\x95"},
+    {49, "S+"},
+
+    // Yellow labels: the functions after f.
+    {4211, "AMORT"},
+    {4212, "INT"},
+    {4213, "NPV"},
+    {4214, "RND"},
+    {4215, "IRR"},
+    {4221, "PRICE"},
+    {4222, "YTM"},
+    {4223, "SL"},
+    {4224, "SOYD"},
+    {4225, "DB"},
+    {4231, "P/R"},
+    {4232, "S"},
+    {4233, "PRGM"},
+    {4234, "FIN"},
+    {4235, "REG"},
+    {4236, "PREFIX"},
+
+    // Blue labels: the functions after g.
+    {4311, "12 x"},
+    {4312, "12 \xF7"},
+    {4313, "CFo"},
+    {4314, "CFj"},
+    {4315, "Nj"},
+    {4316, "DATE"},
+    {4317, "BEG"},
+    {4318, "END"},
+    {4321, "Sq Rt"},
+    {4322, "e^x"},
+    {4323, "LN"},
+    {4324, "FRAC"},
+    {4325, "INTG"},
+    {4326, "dt DYS"},
+    {4327, "D.MY"},
+    {4328, "M.DY"},
+    {4329, "x w"},
+    {4331, "PSE"},
+    {4332, "BST"},
+    {4333, "GTO"},
+    {4334, "x<=y"},
+    {4335, "x=0"},
+    {4336, "LST x"},
+    {4337, "x, r"},
+    {4338, "y, r"},
+    {4339, "n!"},
+    {4347, "x"},
+    {4348, "s"},
+    {4349, "S-"},
+
+    // Group captions over the f labels.
+    {5000, "BOND"},
+    {5001, "CLEAR"},
+    {5002, "DEPRECIATION"},
+
+    // Annunciators.
+    {7006, "BEGIN"},
+
+    // Data file: reasons a write failed (10000 + code) and the messages.
+    {10001, "Disk Full"},
+    {10002, "File not found"},
+    {10003, "Path not found"},
+    {10004, "Too many open files"},
+    {10005, "Access denied"},
+    {10008, "Insufficient memory"},
+    {10009, "%s has been corrupted"},
+    {10010, "%s is not a %s data file"},
+    {10015, "Invalid drive"},
+    {10019, "Write protected disk"},
+    {10021, "Drive not ready"},
+    {10023, "Data error"},
+    {10026, "Unknown media type"},
+    {10031, "General Disk Failure"},
+    {10082, "Cannot make directory entry"},
+    {10089, "Data file for: "},
+    {10094, "Cannot write: %s"},
+    {10095, "Cannot write: %s\nReason: %s"},
+
+    // The overflow pattern of the display.
+    {11012, "9.999999999"},
+    {11013, "999"},
+
+    // Weekday names.
+    {12500, "Sunday"},
+    {12501, "Monday"},
+    {12502, "Tuesday"},
+    {12503, "Wednesday"},
+    {12504, "Thursday"},
+    {12505, "Friday"},
+    {12506, "Saturday"},
+
+    // Checked errors.
+    {15020, "X must be integer"},
+    {15021, "X must be > 0"},
+    {15024, "Bad Date"},
+    {15025, "N"},
+    {15026, "Nj"},
+    {15027, "Cash Flows"},
+    {15028, "Unable to calculate i"},
+    {15029, "Unable to calculate IRR"},
+    {15030, "Too Many Steps"},
+    {15031, "Unable to calculate YTM"},
+
+    // Trapped errors: 15500 + the code of the condition.
+    {15501, "Domain"},
+    {15502, "Singularity"},
+    {15503, "Overflow"},
+    {15504, "Underflow"},
+    {15505, "Total precision lost"},
+    {15506, "Partial recision lost"},
+    {15507, "Math Stack Overflow"},
+    {15627, "Division by Zero"},
+    {15629, "Invalid Operation"},
+    {15631, "Division by Zero"},
+    {15632, "Overflow"},
+    {15633, "Underflow"},
+    {15634, "Inexact"},
+    {15635, "Math Stack Overflow"},
+    {15640, "signal raised()"},
+    {15641, "Unknown Error"},
+
+    // Program lines.
+    {20017, " %02i -            %i"},
+    {20018, " %02i -     %02i   %i"},
+    {20019, " %02i - %02i, %02i   %02i"},
+    {20020, " %02i - %02i, %02i   %2i"},
+    {20021, " 00 -"},
+
+    {30006, "MATH ERROR"},
+};
+
+const StringEntry* Find(int id) {
+  auto end = std::end(kStrings);
+  auto it = std::lower_bound(std::begin(kStrings), end, id,
+                             [](const StringEntry& e, int key) { return e.id < key; });
+  return it != end && it->id == id ? it : nullptr;
+}
+
+}  // namespace
+
+const char* StringText(int id) {
+  const StringEntry* e = Find(id);
+  return e ? e->text : "";
+}
+
+bool HasString(int id) { return Find(id) != nullptr; }
+
+const StringEntry* StringTableBegin() { return kStrings; }
+std::size_t StringTableSize() { return std::size(kStrings); }
