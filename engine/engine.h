@@ -67,3 +67,16 @@ extern uint16_t pendingAnnunciators;
 
 // MessageBeep value for refused keys.
 constexpr unsigned kBeepAsterisk = 0x40;
+
+// --- Programs -----------------------------------------------------------------------------------
+
+// Executes the step at pc; true when its keys were fed and the run may go on at once.
+bool ExecuteStep();
+// Called by the main loop in idle time while runState is 8: executes steps while they say so.
+void RunProgramSlice();
+// The highest step 1..99 holding a step, 0 when program memory is empty.
+int16_t LastUsedStep();
+// Shows program line k on the display (nothing for k outside 0..99).
+void ShowStep(int16_t k);
+// Stops a running program as a user key would (runState 9, key state reset, x shown).
+void InterruptRun();

@@ -11,3 +11,8 @@ void PauseKey() { ClearPrefix(); }
 void SingleStepKey() { ClearPrefix(); }
 void BackStepKey() { ClearPrefix(); }
 void GtoKey() { ClearPrefix(); }
+bool ExecuteStep() { return false; }
+void RunProgramSlice() {}
+int16_t LastUsedStep() { return 0; }
+void ShowStep(int16_t) {}
+void InterruptRun() {}
