@@ -1,0 +1,56 @@
+// Initialisation files ("profiles"): the private-profile functions the settings file uses, the
+// "intl" settings of win.ini, the configuration directory that stands in for the Windows
+// directory, and the atomic file replacement every settings and data file write goes through.
+// Plain C++ and POSIX; no Qt.
+//
+// A profile is a text file of "[section]" lines, each followed by "key=value" lines. Section and
+// key names match without regard to case; values are trimmed of surrounding blanks; lines that
+// start with ";" are comments. A rewrite keeps every line it does not change, in order. CR LF
+// line ends are read; LF is written.
+#pragma once
+
+#include <string>
+
+// The configuration directory: $XDG_CONFIG_HOME/numira when that variable holds an absolute path,
+// else ~/.config/numira. Created (with its parents) when missing. Returned without a trailing
+// slash. Profile and data files named without a directory live here.
+std::string ConfigDirectory();
+
+// The full path of a profile file: `fileName` itself when it contains a "/", else the file of
+// that name in ConfigDirectory().
+std::string ProfilePath(const char* fileName);
+
+// The integer value of `key` in `section`: an optional sign and the decimal digits that follow
+// the trimmed "=" (as atoi reads them, clamped to the range of int); 0 when the value does not
+// start with a number. `defaultValue` when the file, the section or the key is missing.
+int GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
+                         const char* fileName);
+
+// Copies the trimmed value of `key` in `section` (or `defaultValue` when the file, the section or
+// the key is missing; a null default is "") into `out`, cut to `size` - 1 bytes and always
+// terminated. Returns the number of bytes copied. A null section or key gives the default.
+int GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
+                            char* out, int size, const char* fileName);
+
+// Sets `key` in `section` to `value`, adding the section at the end of the file and the key at
+// the end of its section when they are missing. A null `value` deletes the key; a null `key`
+// deletes the whole section (every section of that name). The file is replaced atomically.
+// Returns false when the file cannot be read or written, or when a name or the value would break
+// the file's lines (a line break; "=" or a leading "[" or ";" in a key; "]" in a section name).
+bool WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               const char* fileName);
+
+// GetPrivateProfileString on win.ini in the configuration directory. For the section "intl" and
+// the keys "sThousand", "sDecimal" and "sCurrency", a missing file or key falls back to the
+// user's locale (LC_NUMERIC for the separators, LC_MONETARY for the currency, converted to
+// Windows-1252) before `defaultValue`.
+int GetProfileString(const char* section, const char* key, const char* defaultValue, char* out,
+                     int size);
+
+// Replaces the file at `path` by `contents` so that a reader sees either the old file whole or
+// the new one whole: writes a temporary file in the same directory, syncs it and renames it over
+// the target (through a symbolic link to the file it names; the mode of an existing file is
+// kept). A target that exists and is not a regular file (a device, a pipe) is written in place.
+// Returns 0, or the errno of the first step that failed (ENOSPC for a write that came up short);
+// on failure the target is as it was and no temporary file is left.
+int ReplaceFileContents(const std::string& path, const std::string& contents);
