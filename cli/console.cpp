@@ -1,1 +1,248 @@
+// numira-keys: reads keystroke tokens, feeds them to the engine through the recording host and
+// prints what the display shows.
+#include "cli/console.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/key_names.h"
+#include "engine/recording_host.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: numira-keys [options] [token ...]\n"
+    "\n"
+    "Keys the tokens into the calculator and prints the display. Without tokens the tokens\n"
+    "are read from standard input; on a terminal a line at a time.\n"
+    "\n"
+    "Tokens: numbers (12.5, -3, 1e-5), key names (n i PV PMT FV CHS ENTER + - * / ...),\n"
+    "shifted functions (AMORT NPV IRR 12x CF0 CFj DATE sqrt LN FIX2 SCI ...), #NN for a raw\n"
+    "key code, BKSP for the erase command. '#' followed by a space starts a comment.\n"
+    "\n"
+    "options:\n"
+    "  --json           print the whole state as one JSON object\n"
+    "  --trace          print the display after every token\n"
+    "  --intl SEP DEC   thousands separator and decimal character (default , and .)\n"
+    "  --help           show this text\n"
+    "  --version        show the version\n";
+
+struct Options {
+  bool json = false;
+  bool trace = false;
+  char separator = ',';
+  char decimal = '.';
+  std::vector<std::string> tokens;
+};
+
+const char* kAnnunciatorNames[] = {"f", "g", "BEGIN", "D.MY", "C", "PRGM"};
+
+std::string DisplayLine() {
+  const RecordingDisplay& d = Recording();
+  std::string line = d.shownText;
+  const std::string exponent = ExponentFieldText();
+  if (!exponent.empty()) line += "  " + exponent;
+  std::string annunciators;
+  for (int bit = 0; bit < 6; ++bit) {
+    if (!(d.shownAnnunciators & (1u << bit))) continue;
+    if (!annunciators.empty()) annunciators += ' ';
+    annunciators += kAnnunciatorNames[bit];
+  }
+  if (!annunciators.empty()) line += "  [" + annunciators + "]";
+  return line;
+}
+
+std::string JsonString(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c >= 0x80) {
+      // Display bytes are Windows-1252; each byte becomes the code point of that byte's
+      // Latin-1 reading, which is exact for every text the display shows.
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+      out += buffer;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string JsonReal(Real value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "\"%.21Lg\"", value);
+  return buffer;
+}
+
+template <typename T, typename F>
+std::string JsonArray(const T* values, int count, F each) {
+  std::string out = "[";
+  for (int k = 0; k < count; ++k) {
+    if (k) out += ", ";
+    out += each(values[k]);
+  }
+  return out + "]";
+}
+
+std::string StateJson() {
+  const RecordingDisplay& d = Recording();
+  const MachineState& m = machine;
+  std::string out = "{\n";
+  auto field = [&out](const char* name, const std::string& value, bool last = false) {
+    out += "  \"";
+    out += name;
+    out += "\": " + value + (last ? "\n" : ",\n");
+  };
+  field("display", JsonString(d.shownText));
+  field("exponent", d.exponentVisible ? std::to_string(d.shownExponentSign == '-' ? -d.shownExponent
+                                                                                  : d.shownExponent)
+                                      : "null");
+  std::string names = "[";
+  for (int bit = 0; bit < 6; ++bit) {
+    if (!(d.shownAnnunciators & (1u << bit))) continue;
+    if (names.size() > 1) names += ", ";
+    names += JsonString(kAnnunciatorNames[bit]);
+  }
+  field("annunciators", names + "]");
+  field("beeps", std::to_string(d.beeps));
+  field("entryState", JsonString(EntryStateName(m.entryState)));
+  field("x", JsonReal(m.x));
+  field("y", JsonReal(m.y));
+  field("z", JsonReal(m.z));
+  field("t", JsonReal(m.t));
+  field("lastX", JsonReal(m.lastX));
+  field("n", JsonReal(m.n));
+  field("i", JsonReal(m.i));
+  field("pv", JsonReal(m.pv));
+  field("pmt", JsonReal(m.pmt));
+  field("fv", JsonReal(m.fv));
+  field("reg", JsonArray(m.reg, kRegisterCount, JsonReal));
+  field("cashFlowCounts",
+        JsonArray(m.cashFlowCounts, kCashFlowCount, [](int16_t v) { return std::to_string(v); }));
+  field("displayDigits", std::to_string(m.displayDigits));
+  field("sciMode", m.sciMode ? "true" : "false");
+  field("pc", std::to_string(m.pc));
+  field("runState", std::to_string(m.runState));
+  field("program", JsonArray(m.program, kProgramSize, [](uint32_t v) { return std::to_string(v); }),
+        true);
+  return out + "}";
+}
+
+// Keys one token; false when the token is unknown.
+bool KeyToken(const std::string& token) {
+  std::vector<int> keys;
+  if (!TokenToKeys(token, keys)) return false;
+  for (int key : keys) {
+    if (key == kEraseCommand)
+      PressErase();
+    else
+      PressKey(key, kSourceKeyboard);
+  }
+  return true;
+}
+
+void PrintDisplay(const Options& options) {
+  if (options.json)
+    std::printf("%s\n", StateJson().c_str());
+  else
+    std::printf("%s\n", DisplayLine().c_str());
+  std::fflush(stdout);
+}
+
+// Parses the options; returns -1 to go on, or the exit status to end with.
+int ParseOptions(int argc, char** argv, Options& options) {
+  for (int k = 1; k < argc; ++k) {
+    const std::string arg = argv[k];
+    if (arg == "--json") {
+      options.json = true;
+    } else if (arg == "--trace") {
+      options.trace = true;
+    } else if (arg == "--intl") {
+      if (k + 2 >= argc || std::strlen(argv[k + 1]) != 1 || std::strlen(argv[k + 2]) != 1) {
+        std::fprintf(stderr, "numira-keys: --intl takes two single characters, SEP and DEC\n");
+        return 2;
+      }
+      options.separator = argv[k + 1][0];
+      options.decimal = argv[k + 2][0];
+      k += 2;
+    } else if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--version") {
+      std::printf("numira-keys 0.1.0\n");
+      return 0;
+    } else if (arg == "--") {
+      for (++k; k < argc; ++k)
+        options.tokens.push_back(argv[k]);
+    } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+      std::fprintf(stderr, "numira-keys: unknown option %s (see --help)\n", arg.c_str());
+      return 2;
+    } else {
+      options.tokens.push_back(arg);
+    }
+  }
+  return -1;
+}
+
+// Keys a list of tokens; returns false after reporting the first unknown one.
+bool KeyTokens(const std::vector<std::string>& tokens, const Options& options,
+               std::size_t& position) {
+  for (const std::string& token : tokens) {
+    ++position;
+    if (!KeyToken(token)) {
+      std::fprintf(stderr, "numira-keys: unknown token '%s' at position %zu\n", token.c_str(),
+                   position);
+      return false;
+    }
+    if (options.trace) PrintDisplay(options);
+  }
+  return true;
+}
+
+int Interactive(const Options& options) {
+  std::string line;
+  std::size_t position = 0;
+  std::fputs("numira-keys: type keys, Ctrl+D ends (see --help)\n", stderr);
+  PrintDisplay(options);
+  while (std::getline(std::cin, line)) {
+    std::size_t before = position;
+    const std::vector<std::string> tokens = SplitTokens(line);
+    if (!KeyTokens(tokens, options, position)) position = before + tokens.size();
+    if (!options.trace) PrintDisplay(options);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int ConsoleMain(int argc, char** argv) {
+  Options options;
+  if (int status = ParseOptions(argc, argv, options); status >= 0) return status;
+
+  InstallRecordingHost();
+  machine = MachineState{};
+  machine.thousandsSeparator = options.separator;
+  machine.decimalChar = options.decimal;
+  ShowX();
+
+  if (options.tokens.empty() && isatty(STDIN_FILENO)) return Interactive(options);
+  if (options.tokens.empty()) {
+    std::string line;
+    while (std::getline(std::cin, line))
+      for (std::string& token : SplitTokens(line))
+        options.tokens.push_back(token);
+  }
+  std::size_t position = 0;
+  if (!KeyTokens(options.tokens, options, position)) return 2;
+  if (!options.trace) PrintDisplay(options);
+  return 0;
+}

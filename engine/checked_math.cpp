@@ -3,7 +3,9 @@
 
 #include <cmath>
 
-void RaiseMathError(int16_t code) { throw MathError{code}; }
+void RaiseMathError(int16_t code) {
+  throw MathError{code};
+}
 
 namespace {
 
@@ -15,9 +17,15 @@ Real CheckedResult(Real r) {
 
 }  // namespace
 
-Real Add(Real a, Real b) { return CheckedResult(a + b); }
-Real Subtract(Real a, Real b) { return CheckedResult(a - b); }
-Real Multiply(Real a, Real b) { return CheckedResult(a * b); }
+Real Add(Real a, Real b) {
+  return CheckedResult(a + b);
+}
+Real Subtract(Real a, Real b) {
+  return CheckedResult(a - b);
+}
+Real Multiply(Real a, Real b) {
+  return CheckedResult(a * b);
+}
 
 Real Divide(Real a, Real b) {
   if (b == 0) RaiseMathError(kFpDivideByZero);

@@ -38,8 +38,8 @@ Real Divide(Real a, Real b);
 // The library functions. Power raises "Domain" for a negative base with a non-integer exponent,
 // "Singularity" for zero to a negative power and "Overflow" when the result is too large.
 Real Power(Real base, Real exponent);
-Real SquareRoot(Real x);    // Domain below zero
-Real NaturalLog(Real x);    // Domain below zero, Singularity at zero
-Real Exponential(Real x);   // Overflow when too large
+Real SquareRoot(Real x);   // Domain below zero
+Real NaturalLog(Real x);   // Domain below zero, Singularity at zero
+Real Exponential(Real x);  // Overflow when too large
 // An integer power by repeated multiplication is not offered: callers use Power, which is exact
 // for the small integer exponents they need.

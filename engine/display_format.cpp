@@ -72,9 +72,15 @@ void SetDisplayText(const char* text) {
   Host().setDisplayText(text);
 }
 
-void SetExponent(int16_t value, bool negative) { Host().setExponent(value, negative); }
-void ClearExponent() { Host().clearExponent(); }
-uint16_t GetAnnunciators() { return Host().getAnnunciators(); }
+void SetExponent(int16_t value, bool negative) {
+  Host().setExponent(value, negative);
+}
+void ClearExponent() {
+  Host().clearExponent();
+}
+uint16_t GetAnnunciators() {
+  return Host().getAnnunciators();
+}
 
 const char* FormatReal(Real value, int maxIntegerDigits, int decimals, char separator,
                        char decimalChar, char* integerText, char* fractionText,
@@ -134,7 +140,8 @@ const char* FormatReal(Real value, int maxIntegerDigits, int decimals, char sepa
     std::snprintf(fraction, kMaxTextDigits + 1, "%s", d + take);
     if (carry || (p0 == 0 && decimals != 0)) AppendZero(fraction);
   }
-  while (static_cast<int>(std::strlen(fraction)) < decimals) AppendZero(fraction);
+  while (static_cast<int>(std::strlen(fraction)) < decimals)
+    AppendZero(fraction);
 
   if (separator != 0) {
     char grouped[kFormatTextSize];
@@ -149,8 +156,7 @@ const char* FormatReal(Real value, int maxIntegerDigits, int decimals, char sepa
   return display;
 }
 
-const char* DisplayTextOf(Real value, char* integerText, char* fractionText,
-                          char* exponentText) {
+const char* DisplayTextOf(Real value, char* integerText, char* fractionText, char* exponentText) {
   if (!machine.sciMode)
     return FormatReal(value, machine.maxIntegerDigits, machine.displayDigits,
                       machine.thousandsSeparator, machine.decimalChar, integerText, fractionText,
@@ -205,7 +211,8 @@ bool Group(const char* digits, char separator, char* out) {
 void ShowFullMantissa() {
   char integer[kFormatTextSize], fraction[kFormatTextSize];
   FormatReal(machine.x, 9, 9, 0, machine.decimalChar, integer, fraction);
-  while (std::strlen(fraction) < 12) AppendZero(fraction);
+  while (std::strlen(fraction) < 12)
+    AppendZero(fraction);
   char text[2 * kFormatTextSize];
   std::snprintf(text, sizeof text, "%s%s", integer, fraction);
   SetDisplayText(text);
@@ -213,4 +220,6 @@ void ShowFullMantissa() {
   Pause(1000, true);
 }
 
-void Pause(unsigned ms, bool processMessages) { Host().pause(ms, processMessages); }
+void Pause(unsigned ms, bool processMessages) {
+  Host().pause(ms, processMessages);
+}

@@ -38,15 +38,14 @@ constexpr int kFormatTextSize = 64;
 // texts (each kFormatTextSize) and returns the display text, held in a buffer of its own that
 // the next call overwrites. Never fails: invalid counts give empty texts.
 const char* FormatReal(Real value, int maxIntegerDigits, int decimals, char separator,
-                       char decimalChar, char* integerText = nullptr,
-                       char* fractionText = nullptr, char* exponentText = nullptr);
+                       char decimalChar, char* integerText = nullptr, char* fractionText = nullptr,
+                       char* exponentText = nullptr);
 // FormatReal with the calculator's display setting (FIX or SCI with displayDigits).
 const char* DisplayTextOf(Real value, char* integerText = nullptr, char* fractionText = nullptr,
                           char* exponentText = nullptr);
 // Formats x and shows it with its exponent; replaces an x whose exponent leaves -999..999 by the
 // largest or smallest displayable magnitude.
-void ShowX(char* integerText = nullptr, char* fractionText = nullptr,
-           char* exponentText = nullptr);
+void ShowX(char* integerText = nullptr, char* fractionText = nullptr, char* exponentText = nullptr);
 // Inserts `separator` between groups of three digits into `out` (kFormatTextSize). Returns false,
 // leaving `out` a copy of the text, when the text has 20 characters or more.
 bool Group(const char* digits, char separator, char* out);

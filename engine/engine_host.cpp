@@ -8,7 +8,9 @@ namespace {
 const EngineHost* installedHost = nullptr;
 }
 
-void InstallEngineHost(const EngineHost* host) { installedHost = host; }
+void InstallEngineHost(const EngineHost* host) {
+  installedHost = host;
+}
 
 const EngineHost& Host() {
   if (!installedHost) {

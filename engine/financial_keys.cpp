@@ -3,8 +3,18 @@
 #include "engine/engine.h"
 #include "engine/handlers.h"
 
-void FinancialKey(KeyCode) { ClearPrefix(); }
-void BondOrPowerKey(KeyCode) { ClearPrefix(); }
-void DepreciationKey(KeyCode) { ClearPrefix(); }
-void DaysBetweenKey() { ClearPrefix(); }
-void DateKey() { ClearPrefix(); }
+void FinancialKey(KeyCode) {
+  ClearPrefix();
+}
+void BondOrPowerKey(KeyCode) {
+  ClearPrefix();
+}
+void DepreciationKey(KeyCode) {
+  ClearPrefix();
+}
+void DaysBetweenKey() {
+  ClearPrefix();
+}
+void DateKey() {
+  ClearPrefix();
+}

@@ -14,19 +14,21 @@ void LastXKey();
 void ClearXKey();
 void RollDownKey();
 void ExchangeKey();
-void RebuildX();            // x from the digit texts of the number being keyed
-void ShowEntry();           // the number being keyed, on the display
+void RebuildX();   // x from the digit texts of the number being keyed
+void ShowEntry();  // the number being keyed, on the display
 
 // Arithmetic, percentage and math keys (arithmetic.cpp).
 void ArithmeticKey(KeyCode key);
 void PercentKey(KeyCode key);
-void PowerKey(KeyCode key);        // y^x and 1/x
+void PowerKey(KeyCode key);  // y^x and 1/x
 void SquareRootKey();
 void ExponentialKey();
 void NaturalLogKey();
 void FractionKey();
 void IntegerKey();
 void FactorialKey();
+// reg op x or y op x for an operator key (a product of exactly the smallest normal value is 0).
+Real OperatorResult(KeyCode op, Real left, Real right);
 
 // Storage registers and CLEAR (registers.cpp).
 void StoKey();

@@ -26,15 +26,24 @@ const KeyInfo* FindKey(int code) {
 
 const char* EntryStateName(EntryState state) {
   switch (state) {
-    case EntryState::Idle: return "Idle";
-    case EntryState::Entering: return "Entering";
-    case EntryState::Startup: return "Startup";
-    case EntryState::ErrorShown: return "ErrorShown";
-    case EntryState::StoPending: return "StoPending";
-    case EntryState::RclPending: return "RclPending";
-    case EntryState::TextShown: return "TextShown";
-    case EntryState::ProgramMode: return "ProgramMode";
-    case EntryState::GtoPending: return "GtoPending";
+    case EntryState::Idle:
+      return "Idle";
+    case EntryState::Entering:
+      return "Entering";
+    case EntryState::Startup:
+      return "Startup";
+    case EntryState::ErrorShown:
+      return "ErrorShown";
+    case EntryState::StoPending:
+      return "StoPending";
+    case EntryState::RclPending:
+      return "RclPending";
+    case EntryState::TextShown:
+      return "TextShown";
+    case EntryState::ProgramMode:
+      return "ProgramMode";
+    case EntryState::GtoPending:
+      return "GtoPending";
   }
   return "";
 }
@@ -53,7 +62,9 @@ Real DropStack() {
   return old;
 }
 
-void RollDown() { machine.t = DropStack(); }
+void RollDown() {
+  machine.t = DropStack();
+}
 
 void ClearPrefix() {
   SetAnnunciators(machine.annunciators & ~(kAnnF | kAnnG));
@@ -82,11 +93,22 @@ void ResetKeyState() {
 
 int DigitOf(int code) {
   switch (code) {
-    case 47: return 0;
-    case 37: case 38: case 39: return code - 36;
-    case 27: case 28: case 29: return code - 23;
-    case 17: case 18: case 19: return code - 10;
-    default: return -1;
+    case 47:
+      return 0;
+    case 37:
+    case 38:
+    case 39:
+      return code - 36;
+    case 27:
+    case 28:
+    case 29:
+      return code - 23;
+    case 17:
+    case 18:
+    case 19:
+      return code - 10;
+    default:
+      return -1;
   }
 }
 
@@ -98,4 +120,6 @@ KeyCode KeyOfDigit(int digit) {
   return 0;
 }
 
-bool IsDigitKey(int code) { return DigitOf(code) >= 0; }
+bool IsDigitKey(int code) {
+  return DigitOf(code) >= 0;
+}

@@ -142,9 +142,9 @@ struct MachineState {
 extern MachineState machine;
 
 // Stack primitives.
-void LiftStack();   // t = z, z = y, y = x; x unchanged
-Real DropStack();   // x = y, y = z, z = t; t unchanged; returns the old x
-void RollDown();    // DropStack, then t = the old x
+void LiftStack();    // t = z, z = y, y = x; x unchanged
+Real DropStack();    // x = y, y = z, z = t; t unchanged; returns the old x
+void RollDown();     // DropStack, then t = the old x
 void ClearPrefix();  // clears f and g in the annunciators and the pending prefix
 // Makes `word` the annunciator word: sends it to the display (or keeps it for a display that does
 // not exist yet) and refreshes beginMode, monthDayYear and compoundOddPeriod.

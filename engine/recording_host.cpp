@@ -31,17 +31,27 @@ bool SetWord(uint16_t word) {
   return true;
 }
 
-uint16_t GetWord() { return recording.shownAnnunciators & 0x3C; }
-void Repaint() { ++recording.repaints; }
+uint16_t GetWord() {
+  return recording.shownAnnunciators & 0x3C;
+}
+void Repaint() {
+  ++recording.repaints;
+}
 
 void Beep(unsigned sound) {
   ++recording.beeps;
   recording.lastBeep = sound;
 }
 
-void RecordPause(unsigned, bool) { recording.pauses.push_back(recording.shownText); }
-void RequestClose() { ++recording.closeRequests; }
-void RestoreFocus() { ++recording.focusRestores; }
+void RecordPause(unsigned, bool) {
+  recording.pauses.push_back(recording.shownText);
+}
+void RequestClose() {
+  ++recording.closeRequests;
+}
+void RestoreFocus() {
+  ++recording.focusRestores;
+}
 
 void FeedKey(int16_t key) {
   if (machine.entryState == EntryState::ErrorShown) return;
@@ -54,7 +64,7 @@ void FeedKey(int16_t key) {
 }
 
 const EngineHost kRecordingHost = {
-    SetText, SetExponentField, ClearExponentField, SetWord, GetWord, Repaint,
+    SetText, SetExponentField, ClearExponentField, SetWord, GetWord,      Repaint,
     Beep,    RecordPause,      RequestClose,       FeedKey, RestoreFocus,
 };
 
@@ -70,7 +80,9 @@ void DeliverQueuedKeys() {
 
 }  // namespace
 
-RecordingDisplay& Recording() { return recording; }
+RecordingDisplay& Recording() {
+  return recording;
+}
 
 void InstallRecordingHost() {
   recording = RecordingDisplay{};

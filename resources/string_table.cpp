@@ -192,7 +192,13 @@ const char* StringText(int id) {
   return e ? e->text : "";
 }
 
-bool HasString(int id) { return Find(id) != nullptr; }
+bool HasString(int id) {
+  return Find(id) != nullptr;
+}
 
-const StringEntry* StringTableBegin() { return kStrings; }
-std::size_t StringTableSize() { return std::size(kStrings); }
+const StringEntry* StringTableBegin() {
+  return kStrings;
+}
+std::size_t StringTableSize() {
+  return std::size(kStrings);
+}

@@ -1,0 +1,6 @@
+// numira-keys: the calculator driven by keystroke tokens from the arguments, standard input or a
+// terminal, printing the display (or the whole state as JSON).
+#pragma once
+
+// Runs the console; returns the exit status (0 done, 2 unknown token or bad option).
+int ConsoleMain(int argc, char** argv);

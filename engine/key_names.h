@@ -1,0 +1,19 @@
+// The names of the keys and of the shifted functions, as people type them: the console reads
+// keystrokes with this table and tests write key sequences with it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The erase command (Backspace), delivered as EraseLastCharacter rather than as a key code.
+constexpr int kEraseCommand = 4035;
+
+// Appends the keystrokes of one token: a number (keyed digit by digit, CHS for a leading minus,
+// EEX and the exponent digits, CHS for a negative exponent), the name of a key or of a shifted
+// function (its prefix, then its key), "#NN" for a raw key code, or "BKSP". Names match exactly
+// first, then without regard to case. Returns false, appending nothing, for an unknown token.
+bool TokenToKeys(const std::string& token, std::vector<int>& keys);
+
+// Splits a line into tokens at white space; "#" followed by a non-digit (or at the end) starts a
+// comment that runs to the end of the line.
+std::vector<std::string> SplitTokens(const std::string& line);
