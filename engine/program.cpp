@@ -367,8 +367,11 @@ void PauseKey() {
   Pause(kPauseMs, true);
 }
 
-// Outside a run the step's keys are queued, so they are processed right after SST itself.
+// Outside a run the step's keys are queued, so they are processed right after SST itself. A
+// number being keyed ends as it stands first: a digit of the step starts a number of its own, as
+// it does when the program runs, instead of being appended to the one at the keyboard.
 void SingleStepKey() {
+  if (m.entryState == EntryState::Entering) m.entryState = EntryState::Idle;
   ExecuteStep();
 }
 
