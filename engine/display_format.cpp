@@ -106,13 +106,10 @@ const char* FormatReal(Real value, int maxIntegerDigits, int decimals, char sepa
     int k = p0 + decimals > 15 ? 15 - p0 : decimals;
     int n = p0 + k;
     DigitsOf(value, n, digits);
-    if (digits.point > p0) {
-      if (decimals != 0)
-        carry = true;
-      else
-        ++n;
-      DigitsOf(value, n, digits);
-    }
+    // The rounding carried into a new leading digit (9.999 to 10.00). With decimals the lost
+    // decimal place is restored below; without them the carried digits are already the answer
+    // (9.7 in FIX 0 is 10): one more digit would undo the carry and show 9.7.
+    if (digits.point > p0 && decimals != 0) carry = true;
   } else if (p0 < 0 && -p0 < maxIntegerDigits) {
     int n = decimals + p0;
     DigitsOf(value, n < 1 ? 1 : n, digits);
@@ -137,6 +134,9 @@ const char* FormatReal(Real value, int maxIntegerDigits, int decimals, char sepa
   } else {
     int take = p < digits.count ? p : digits.count;
     std::snprintf(integer, sizeof integer, "%.*s", take, d);
+    // A carried value may have fewer digits than its integer part (1 with its point at 2).
+    for (int k = take; k < p; ++k) integer[k] = '0';
+    integer[p] = 0;
     std::snprintf(fraction, kMaxTextDigits + 1, "%s", d + take);
     if (carry || (p0 == 0 && decimals != 0)) AppendZero(fraction);
   }

@@ -1,0 +1,145 @@
+// FormatReal, Group, DisplayTextOf and ShowX.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine_fixture.h"
+
+namespace {
+
+struct FormatCase {
+  Real value;
+  int maxIntegerDigits;
+  int decimals;
+  const char* display;
+  const char* exponent;
+};
+
+void ExpectFormats(const FormatCase& c) {
+  char integer[kFormatTextSize], fraction[kFormatTextSize], exponent[kFormatTextSize];
+  std::string display =
+      FormatReal(c.value, c.maxIntegerDigits, c.decimals, ',', '.', integer, fraction, exponent);
+  EXPECT_EQ(display, c.display) << "value " << static_cast<double>(c.value) << ", decimals "
+                                << c.decimals;
+  EXPECT_STREQ(exponent, c.exponent) << "value " << static_cast<double>(c.value);
+}
+
+TEST(FormatReal, FixedPoint) {
+  const FormatCase cases[] = {
+      {1234.5678L, 9, 2, " 1,234.57", ""},
+      {-0.5L, 9, 2, "-0.50", ""},
+      {0, 9, 2, " 0.00", ""},
+      {9.999L, 9, 2, " 10.00", ""},
+      {9.7L, 9, 0, " 10.", ""},
+      {0.999L, 9, 2, " 1.00", ""},
+      {123456789.4L, 9, 2, " 123,456,789.40", ""},
+      {1234567890, 9, 2, " 1.23", "9"},
+      {0.000123L, 9, 2, " 0.0001", ""},
+      {0.000123L, 9, 6, " 0.000123", ""},
+      {1.5e-10L, 9, 2, " 1.50", "-10"},
+      {123456789012.0L, 9, 9, " 1.234567890", "11"},
+      {0.3L, 9, 0, " 0.", ""},
+      {0.7L, 9, 0, " 1.", ""},
+      // 15 significant digits at most in fixed point, padded to the decimals.
+      {1234567.123456789L, 9, 9, " 1,234,567.123456790", ""},
+      // The money columns of the schedule: 12 integer digits.
+      {-98765432101.5L, 12, 2, "-98,765,432,101.50", ""},
+      {1e300L, 9, 2, " 1.00", "300"}};
+  for (const FormatCase& c : cases)
+    ExpectFormats(c);
+}
+
+TEST(FormatReal, Scientific) {
+  const FormatCase cases[] = {{12345, 1, 2, " 1.23", "4"},
+                              {5, 1, 2, " 5.00", ""},
+                              {0.5L, 1, 2, " 0.50", ""},
+                              {-0.00042L, 1, 3, "-4.200", "-4"}};
+  for (const FormatCase& c : cases)
+    ExpectFormats(c);
+}
+
+TEST(FormatReal, InvalidCountsGiveEmptyTexts) {
+  char integer[kFormatTextSize] = "x", fraction[kFormatTextSize] = "x";
+  EXPECT_STREQ(FormatReal(1, 9, -1, ',', '.', integer, fraction), "");
+  EXPECT_STREQ(integer, "");
+  EXPECT_STREQ(fraction, "");
+  EXPECT_STREQ(FormatReal(1, 9, 30, ',', '.'), "");
+  EXPECT_STREQ(FormatReal(1, 45, 2, ',', '.'), "");
+  EXPECT_STREQ(FormatReal(1, -1, 2, ',', '.'), "");
+}
+
+TEST(FormatReal, ReturnsTheTextsSeparately) {
+  char integer[kFormatTextSize], fraction[kFormatTextSize], exponent[kFormatTextSize];
+  FormatReal(-1234.5L, 9, 3, 0, ',', integer, fraction, exponent);
+  EXPECT_STREQ(integer, "1234");
+  EXPECT_STREQ(fraction, "500");
+  EXPECT_STREQ(exponent, "");
+}
+
+TEST(Group, InsertsSeparatorsFromTheRight) {
+  struct {
+    const char* digits;
+    char separator;
+    const char* grouped;
+    bool ok;
+  } cases[] = {
+      {"123", ',', "123", true},
+      {"1234", ',', "1,234", true},
+      {"1234567", ',', "1,234,567", true},
+      {"123456", '.', "123.456", true},
+      {"", ',', "", true},
+      {"12345678901234567890", ',', "12345678901234567890", false},
+  };
+  for (const auto& c : cases) {
+    char out[kFormatTextSize];
+    EXPECT_EQ(Group(c.digits, c.separator, out), c.ok) << c.digits;
+    EXPECT_STREQ(out, c.grouped);
+  }
+}
+
+class ShowXTest : public EngineTest {};
+
+TEST_F(ShowXTest, ReplacesValuesBeyondTheDisplayRange) {
+  struct {
+    Real x;
+    Real replaced;
+    const char* display;
+  } cases[] = {
+      {1e1200L, 9.999999999e999L, " 9.999999999  999"},
+      {-1e-1500L, -9.999999999e-999L, "-9.999999999  -999"},
+      {1e999L, 1e999L, " 1.00  999"},
+  };
+  for (const auto& c : cases) {
+    machine.x = c.x;
+    ShowX();
+    EXPECT_EQ(machine.x, c.replaced);
+    EXPECT_EQ(Display(), c.display);
+  }
+}
+
+TEST_F(ShowXTest, ScientificModeAlwaysShowsTheExponent) {
+  machine.sciMode = true;
+  machine.x = 5;
+  ShowX();
+  EXPECT_EQ(Display(), " 5.00  000");
+}
+
+TEST_F(ShowXTest, UsesTheInternationalCharacters) {
+  machine.thousandsSeparator = '.';
+  machine.decimalChar = ',';
+  machine.x = 1234567.891L;
+  ShowX();
+  EXPECT_EQ(Display(), " 1.234.567,89");
+}
+
+TEST_F(ShowXTest, FullMantissaShowsAllDigitsThenTheNormalDisplay) {
+  Keys("2 sqrt PREFIX");
+  ASSERT_EQ(Shown().pauses.size(), 1u);
+  EXPECT_EQ(Shown().pauses[0], "1414213562000");
+  EXPECT_EQ(Display(), " 1.41");
+  ResetEngine();
+  Keys("12345678.9 PREFIX");
+  EXPECT_EQ(Shown().pauses.at(0), "12345678900000000000");
+}
+
+}  // namespace

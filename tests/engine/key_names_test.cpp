@@ -1,0 +1,52 @@
+// The key-name table and the token reader.
+#include <gtest/gtest.h>
+
+#include "engine/key_names.h"
+
+namespace {
+
+std::vector<int> KeysOf(const std::string& token) {
+  std::vector<int> keys;
+  EXPECT_TRUE(TokenToKeys(token, keys)) << token;
+  return keys;
+}
+
+TEST(KeyNames, NumbersAreKeyedDigitByDigit) {
+  EXPECT_EQ(KeysOf("56"), (std::vector<int>{28, 29}));
+  EXPECT_EQ(KeysOf("-1.5"), (std::vector<int>{37, 48, 28, 16}));
+  EXPECT_EQ(KeysOf(".25"), (std::vector<int>{48, 38, 28}));
+  EXPECT_EQ(KeysOf("2e-3"), (std::vector<int>{38, 26, 39, 16}));
+  EXPECT_EQ(KeysOf("-7E12"), (std::vector<int>{17, 16, 26, 37, 38}));
+}
+
+TEST(KeyNames, NamesAliasesAndShiftedFunctions) {
+  EXPECT_EQ(KeysOf("PMT"), (std::vector<int>{14}));
+  EXPECT_EQ(KeysOf("pmt"), (std::vector<int>{14}));
+  EXPECT_EQ(KeysOf("x"), (std::vector<int>{20}));
+  EXPECT_EQ(KeysOf("\xC3\xB7"), (std::vector<int>{10}));
+  EXPECT_EQ(KeysOf("RDN"), (std::vector<int>{33}));
+  EXPECT_EQ(KeysOf("IRR"), (std::vector<int>{42, 15}));
+  EXPECT_EQ(KeysOf("12/"), (std::vector<int>{43, 12}));
+  EXPECT_EQ(KeysOf("FIX4"), (std::vector<int>{42, 27}));
+  EXPECT_EQ(KeysOf("n!"), (std::vector<int>{43, 39}));
+  EXPECT_EQ(KeysOf("s"), (std::vector<int>{43, 48}));
+  EXPECT_EQ(KeysOf("S"), (std::vector<int>{43, 48}));
+  EXPECT_EQ(KeysOf("#46"), (std::vector<int>{46}));
+  EXPECT_EQ(KeysOf("BKSP"), (std::vector<int>{kEraseCommand}));
+}
+
+TEST(KeyNames, UnknownTokensAddNothing) {
+  for (const char* token : {"PVV", "1.2.3", "--5", "1e", "e5", "-.5", "#", "#x1"}) {
+    std::vector<int> keys{1};
+    EXPECT_FALSE(TokenToKeys(token, keys)) << token;
+    EXPECT_EQ(keys.size(), 1u) << token;
+  }
+}
+
+TEST(KeyNames, SplitTokensDropsComments) {
+  EXPECT_EQ(SplitTokens("  1 ENTER\t2 + # add them\n"),
+            (std::vector<std::string>{"1", "ENTER", "2", "+"}));
+  EXPECT_EQ(SplitTokens("#46 #"), (std::vector<std::string>{"#46"}));
+}
+
+}  // namespace
