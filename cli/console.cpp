@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -28,16 +30,21 @@ constexpr const char* kUsage =
     "\n"
     "options:\n"
     "  --json           print the whole state as one JSON object\n"
-    "  --trace          print the display after every token\n"
+    "  --trace          print the display after every token and at every pause (PSE)\n"
+    "  --max-steps N    stop a running program after N steps (default 1000000)\n"
     "  --intl SEP DEC   thousands separator and decimal character (default , and .)\n"
     "  --help           show this text\n"
-    "  --version        show the version\n";
+    "  --version        show the version\n"
+    "\n"
+    "A program started by R/S runs to its end after the token that started it; Ctrl+C stops\n"
+    "it as a key pressed during the run would.\n";
 
 struct Options {
   bool json = false;
   bool trace = false;
   char separator = ',';
   char decimal = '.';
+  long long maxSteps = 1000000;
   std::vector<std::string> tokens;
 };
 
@@ -158,6 +165,67 @@ void PrintDisplay(const Options& options) {
   std::fflush(stdout);
 }
 
+const Options* traceOptions = nullptr;  // set with --trace: every pause prints the display
+void (*recordingPause)(unsigned, bool) = nullptr;
+EngineHost consoleHost;
+
+void TracePause(unsigned ms, bool processMessages) {
+  recordingPause(ms, processMessages);
+  if (traceOptions) PrintDisplay(*traceOptions);
+}
+
+// The recording host, with pauses that show up in the trace.
+void InstallConsoleHost(const Options& options) {
+  InstallRecordingHost();
+  consoleHost = Host();
+  recordingPause = consoleHost.pause;
+  consoleHost.pause = TracePause;
+  traceOptions = options.trace ? &options : nullptr;
+  InstallEngineHost(&consoleHost);
+}
+
+volatile std::sig_atomic_t interruptRequested = 0;
+
+void RequestInterrupt(int) {
+  interruptRequested = 1;
+}
+
+// Lets a program started by the last token run to its end, as the idle loop of the calculator
+// would. Steps are executed one at a time (what RunProgramSlice repeats) so that they can be
+// counted; Ctrl+C and the step limit stop the run as a key pressed during it would.
+void RunToEnd(const Options& options) {
+  if (machine.runState != kRunning) return;
+  interruptRequested = 0;
+  struct sigaction stop = {}, previous = {};
+  stop.sa_handler = RequestInterrupt;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGINT, &stop, &previous);
+  long long steps = 0;
+  while (machine.runState == kRunning) {
+    if (interruptRequested) {
+      InterruptRun();
+      std::fprintf(stderr, "numira-keys: program interrupted at step %02d\n", machine.pc);
+    } else if (steps >= options.maxSteps) {
+      InterruptRun();
+      std::fprintf(stderr,
+                   "numira-keys: program stopped at step %02d after %lld steps (--max-steps)\n",
+                   machine.pc, steps);
+    } else {
+      ExecuteStep();
+      ++steps;
+    }
+  }
+  sigaction(SIGINT, &previous, nullptr);
+}
+
+// A count of steps: digits only, at most 18 of them.
+bool ParseStepCount(const char* text, long long& count) {
+  const std::size_t length = std::strlen(text);
+  if (length == 0 || length > 18 || std::strspn(text, "0123456789") != length) return false;
+  count = std::strtoll(text, nullptr, 10);
+  return true;
+}
+
 // Parses the options; returns -1 to go on, or the exit status to end with.
 int ParseOptions(int argc, char** argv, Options& options) {
   for (int k = 1; k < argc; ++k) {
@@ -174,6 +242,12 @@ int ParseOptions(int argc, char** argv, Options& options) {
       options.separator = argv[k + 1][0];
       options.decimal = argv[k + 2][0];
       k += 2;
+    } else if (arg == "--max-steps") {
+      if (k + 1 >= argc || !ParseStepCount(argv[k + 1], options.maxSteps)) {
+        std::fprintf(stderr, "numira-keys: --max-steps takes a count of steps, 0 or more\n");
+        return 2;
+      }
+      ++k;
     } else if (arg == "--help") {
       std::fputs(kUsage, stdout);
       return 0;
@@ -203,6 +277,7 @@ bool KeyTokens(const std::vector<std::string>& tokens, const Options& options,
                    position);
       return false;
     }
+    RunToEnd(options);
     if (options.trace) PrintDisplay(options);
   }
   return true;
@@ -228,7 +303,7 @@ int ConsoleMain(int argc, char** argv) {
   Options options;
   if (int status = ParseOptions(argc, argv, options); status >= 0) return status;
 
-  InstallRecordingHost();
+  InstallConsoleHost(options);
   machine = MachineState{};
   machine.thousandsSeparator = options.separator;
   machine.decimalChar = options.decimal;

@@ -1,5 +1,10 @@
 // The contract of numira-keys: tokens, the output line, the JSON fields and the exit status.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "run_program.h"
 
@@ -76,6 +81,111 @@ TEST(Console, JsonHasEveryField) {
     EXPECT_NE(j.find(field), std::string::npos) << field << "\n" << j;
   EXPECT_EQ(j.find("\"exponent\": null"), std::string::npos);
   EXPECT_NE(Console({"--json", "5"}).out.find("\"exponent\": null"), std::string::npos);
+}
+
+// --- Programs ------------------------------------------------------------------------------------
+
+TEST(Console, RecordsAProgramAsTheKeypadWould) {
+  const ProgramResult r = Console({"--json", "P/R", "2", "*", "P/R"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("\"program\": [0, 38, 20, 0, 0,"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"pc\": 0,"), std::string::npos) << r.out;
+  const ProgramResult inMode = Console({"--json", "P/R", "STO", ".", "5", "GTO", "01"});
+  EXPECT_NE(inMode.out.find("\"pc\": 2,"), std::string::npos) << inMode.out;
+  EXPECT_NE(inMode.out.find("\"display\": \" 02 - 43, 33   01\""), std::string::npos);
+  EXPECT_NE(inMode.out.find("\"program\": [0, 2895900, 2826497, 0,"), std::string::npos);
+}
+
+TEST(Console, AProgramRunsToItsEndAfterTheTokenThatStartedIt) {
+  // Stops on its R/S with 6, goes on with the next R/S: 6 x 2.
+  const ProgramResult r = Console({"P/R", "1", "+", "R/S", "2", "*", "P/R", "5", "R/S", "R/S"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, " 12.00\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(Console, MaxStepsStopsARunAsAKeyWould) {
+  // Three steps a pass: 30 steps leave 10 in x; the tokens after the stop are keyed as usual.
+  const std::vector<std::string> loop = {"P/R", "1", "+", "GTO", "01", "P/R", "0", "R/S"};
+  std::vector<std::string> args = {"--max-steps", "30"};
+  args.insert(args.end(), loop.begin(), loop.end());
+  ProgramResult r = Console(args);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, " 10.00\n");
+  EXPECT_NE(r.err.find("after 30 steps (--max-steps)"), std::string::npos) << r.err;
+  args.insert(args.end(), {"5", "+"});
+  EXPECT_EQ(Console(args).out, " 15.00\n");
+
+  // The default is a million steps: 333,333 passes and the 1 of the next.
+  args = {"--json"};
+  args.insert(args.end(), loop.begin(), loop.end());
+  r = Console(args);
+  EXPECT_NE(r.out.find("\"y\": \"333333\""), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("after 1000000 steps"), std::string::npos) << r.err;
+
+  for (const char* bad : {"x", "-1", "1e3", ""})
+    EXPECT_EQ(Console({"--max-steps", bad, "1"}).status, 2) << bad;
+  EXPECT_EQ(Console({"--max-steps"}).status, 2);
+}
+
+TEST(Console, TraceShowsTheDisplayAtEveryPause) {
+  const ProgramResult r =
+      Console({"--trace", "P/R", "PSE", "1", "+", "PSE", "P/R", "3", "R/S", "PSE"});
+  EXPECT_EQ(r.status, 0);
+  // After 3: the run pauses at 3 and at 4, then ends on 4; a PSE keyed in run mode pauses too.
+  const std::string tail = " 3.\n 3.00\n 4.00\n 4.00\n 4.00\n 4.00\n";
+  ASSERT_GE(r.out.size(), tail.size()) << r.out;
+  EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << r.out;
+}
+
+TEST(Console, CtrlCStopsARunningProgramInsteadOfTheConsole) {
+  int out[2], err[2];
+  ASSERT_EQ(pipe(out), 0);
+  ASSERT_EQ(pipe(err), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    for (int fd : {out[0], out[1], err[0], err[1]})
+      close(fd);
+    const std::string path = ConsolePath();
+    // The PSE at step 01 shows that the run is on; the loop after it never ends by itself.
+    execl(path.c_str(), path.c_str(), "--trace", "--max-steps", "999999999999", "P/R", "PSE", "1",
+          "+", "GTO", "02", "P/R", "0", "R/S", "7", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  std::string output;
+  bool signalled = false;
+  char buffer[4096];
+  for (;;) {
+    pollfd fd = {out[0], POLLIN, 0};
+    if (poll(&fd, 1, 30000) <= 0) break;  // a console that never ends fails below
+    const ssize_t n = read(out[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    output.append(buffer, static_cast<std::size_t>(n));
+    // " 0." is the trace of the token 0; the " 0.00" after it is the PSE, inside the run.
+    if (!signalled && output.find(" 0.\n 0.00\n") != std::string::npos) {
+      kill(pid, SIGINT);
+      signalled = true;
+    }
+  }
+  std::string errors;
+  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;)
+    errors.append(buffer, static_cast<std::size_t>(n));
+  close(out[0]);
+  close(err[0]);
+  kill(pid, SIGKILL);  // no effect on a console that has ended
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(signalled) << output;
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(errors.find("program interrupted"), std::string::npos) << errors;
+  // The token after R/S is keyed once the run has stopped.
+  EXPECT_NE(output.find("\n 7.\n"), std::string::npos) << output;
 }
 
 }  // namespace
