@@ -211,6 +211,13 @@ std::string HomeDirectory() {
   return ".";
 }
 
+std::string ConfigDirectoryPath() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  // Relative values are ignored, as the XDG base directory rules ask.
+  std::string base = (xdg != nullptr && xdg[0] == '/') ? xdg : HomeDirectory() + "/.config";
+  return base + "/numira";
+}
+
 void MakeDirectories(const std::string& path) {
   for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
     std::string prefix = path.substr(0, slash);
@@ -288,17 +295,14 @@ int WriteInPlace(const std::string& path, const std::string& contents) {
 }  // namespace
 
 std::string ConfigDirectory() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  // Relative values are ignored, as the XDG base directory rules ask.
-  std::string base = (xdg != nullptr && xdg[0] == '/') ? xdg : HomeDirectory() + "/.config";
-  std::string directory = base + "/numira";
+  std::string directory = ConfigDirectoryPath();
   MakeDirectories(directory);
   return directory;
 }
 
 std::string ProfilePath(const char* fileName) {
   if (std::strchr(fileName, '/') != nullptr) return fileName;
-  return ConfigDirectory() + "/" + fileName;
+  return ConfigDirectoryPath() + "/" + fileName;
 }
 
 int GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
@@ -329,6 +333,8 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
                                const char* fileName) {
   if (section == nullptr || fileName == nullptr || !WritableNames(section, key, value))
     return false;
+  // Reading never creates the configuration directory; the first write does.
+  if (std::strchr(fileName, '/') == nullptr) ConfigDirectory();
   std::string path = ProfilePath(fileName);
   Lines lines;
   int error = ReadLines(path, &lines);

@@ -17,7 +17,8 @@
 std::string ConfigDirectory();
 
 // The full path of a profile file: `fileName` itself when it contains a "/", else the file of
-// that name in ConfigDirectory().
+// that name in the configuration directory (which this does not create: reading a profile never
+// does; the first write does).
 std::string ProfilePath(const char* fileName);
 
 // The integer value of `key` in `section`: an optional sign and the decimal digits that follow

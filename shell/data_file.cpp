@@ -205,10 +205,18 @@ struct ReasonOfError {
   int code;
 };
 constexpr ReasonOfError kReasonOfError[] = {
-    {ENOSPC, 1},  {EDQUOT, 1}, {ENOENT, 3},  // every write creates a file, so a missing entry is a
-                                             // missing directory
-    {ENOTDIR, 3}, {EMFILE, 4}, {ENFILE, 4}, {EACCES, 5},
-    {EPERM, 5},   {ENOMEM, 8}, {EROFS, 19}, {EIO, 31},
+    {ENOSPC, 1},
+    {EDQUOT, 1},
+    {ENOENT, 3},  // every write creates a file, so a missing entry is a
+                  // missing directory
+    {ENOTDIR, 3},
+    {EMFILE, 4},
+    {ENFILE, 4},
+    {EACCES, 5},
+    {EPERM, 5},
+    {ENOMEM, 8},
+    {EROFS, 19},
+    {EIO, 31},
 };
 constexpr int kReasonCodes[] = {1, 2, 3, 4, 5, 8, 15, 19, 21, 23, 26, 31, 82};
 constexpr int kReasonTextBase = 10000;
@@ -234,10 +242,12 @@ bool ReadDataFile(const char* path, int* errorCode) {
   if (errorCode != nullptr) *errorCode = 0;
   int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  struct stat info;
+  struct stat info = {};
   FILE* file = nullptr;
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || (file = fdopen(fd, "r")) == nullptr) {
+    int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
     close(fd);
+    errno = error;
     return false;
   }
   LineReader in(file);

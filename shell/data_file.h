@@ -25,8 +25,8 @@ bool WriteDataFile(const char* path, int* errorCode);
 
 // Reads a data file into `machine`. All or nothing: the saved fields change only when the whole
 // file was read; then the annunciator word goes through SetAnnunciators and x is shown. Returns
-// true on success; `errorCode` (optional) gets 0 (not opened), kDataFileForeign or
-// kDataFileDamaged.
+// true on success; `errorCode` (optional) gets 0 (not opened: errno says why), kDataFileForeign
+// or kDataFileDamaged.
 bool ReadDataFile(const char* path, int* errorCode);
 
 // The write error code of an errno value (ENOSPC to 1, EACCES to 5 ...).

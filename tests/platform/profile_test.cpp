@@ -109,6 +109,7 @@ TEST_F(ProfileTest, ReadsValues) {
 TEST_F(ProfileTest, MissingFileGivesTheDefaults) {
   EXPECT_EQ(Get("Location", "X"), "default");
   EXPECT_EQ(GetPrivateProfileInt("Location", "X", -32768, "test.ini"), -32768);
+  EXPECT_FALSE(std::filesystem::exists(home.File("config/numira")));  // reading creates nothing
 }
 
 TEST_F(ProfileTest, ReadsIntegers) {

@@ -315,9 +315,11 @@ TEST_F(DataFileTest, FileThatCannotBeOpenedIsCodeZero) {
   int code = -1;
   EXPECT_FALSE(ReadDataFile(scratch.File("missing.fin").c_str(), &code));
   EXPECT_EQ(code, 0);
+  EXPECT_EQ(errno, ENOENT);
   code = -1;
   EXPECT_FALSE(ReadDataFile(scratch.Path().c_str(), &code));
   EXPECT_EQ(code, 0);
+  EXPECT_EQ(errno, EISDIR);
   ExpectUnchanged(before);
 }
 
