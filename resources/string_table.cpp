@@ -125,6 +125,9 @@ constexpr StringEntry kStrings[] = {
     {10094, "Cannot write: %s"},
     {10095, "Cannot write: %s\nReason: %s"},
 
+    // The program's base name: window class, menu, settings and state file stem, box caption.
+    {11001, "NUMIRA"},
+
     // The overflow pattern of the display.
     {11012, "9.999999999"},
     {11013, "999"},
