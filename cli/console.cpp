@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,9 @@
 #include "engine/engine.h"
 #include "engine/key_names.h"
 #include "engine/recording_host.h"
+#include "platform/profile.h"
+#include "resources/string_table.h"
+#include "shell/data_file.h"
 
 namespace {
 
@@ -32,18 +36,27 @@ constexpr const char* kUsage =
     "  --json           print the whole state as one JSON object\n"
     "  --trace          print the display after every token and at every pause (PSE)\n"
     "  --max-steps N    stop a running program after N steps (default 1000000)\n"
-    "  --intl SEP DEC   thousands separator and decimal character (default , and .)\n"
+    "  --intl SEP DEC   thousands separator and decimal character (default: the [intl]\n"
+    "                   settings of win.ini, else the locale, else , and .)\n"
+    "  --state FILE     load a data file (.FIN) before the first key\n"
+    "  --save FILE      write a data file after the last key\n"
     "  --help           show this text\n"
     "  --version        show the version\n"
     "\n"
     "A program started by R/S runs to its end after the token that started it; Ctrl+C stops\n"
-    "it as a key pressed during the run would.\n";
+    "it as a key pressed during the run would.\n"
+    "\n"
+    "Exit status: 0 done, 2 unknown token or bad option, 3 a data file that could not be read\n"
+    "or written.\n";
 
 struct Options {
   bool json = false;
   bool trace = false;
+  bool intlGiven = false;
   char separator = ',';
   char decimal = '.';
+  std::string statePath;
+  std::string savePath;
   long long maxSteps = 1000000;
   std::vector<std::string> tokens;
 };
@@ -239,9 +252,16 @@ int ParseOptions(int argc, char** argv, Options& options) {
         std::fprintf(stderr, "numira-keys: --intl takes two single characters, SEP and DEC\n");
         return 2;
       }
+      options.intlGiven = true;
       options.separator = argv[k + 1][0];
       options.decimal = argv[k + 2][0];
       k += 2;
+    } else if (arg == "--state" || arg == "--save") {
+      if (k + 1 >= argc || argv[k + 1][0] == '\0') {
+        std::fprintf(stderr, "numira-keys: %s takes the path of a data file\n", arg.c_str());
+        return 2;
+      }
+      (arg == "--state" ? options.statePath : options.savePath) = argv[++k];
     } else if (arg == "--max-steps") {
       if (k + 1 >= argc || !ParseStepCount(argv[k + 1], options.maxSteps)) {
         std::fprintf(stderr, "numira-keys: --max-steps takes a count of steps, 0 or more\n");
@@ -283,6 +303,43 @@ bool KeyTokens(const std::vector<std::string>& tokens, const Options& options,
   return true;
 }
 
+// The separators of the [intl] settings as the window program reads them: win.ini in the
+// configuration directory, else the user's locale, else the usual ones.
+void ReadIntlSettings() {
+  char text[8];
+  GetProfileString("intl", "sThousand", ",", text, sizeof text);
+  machine.thousandsSeparator = text[0];  // an empty separator means no grouping
+  GetProfileString("intl", "sDecimal", ".", text, sizeof text);
+  if (text[0] != '\0') machine.decimalChar = text[0];
+  GetProfileString("intl", "sCurrency", "$", text, sizeof text);
+  if (text[0] != '\0') machine.currencySymbol = text[0];
+}
+
+constexpr int kTextAppBaseName = 11001;
+constexpr int kDataFileFailed = 3;
+
+// --state: false after saying why the file could not be loaded (the window program's message).
+bool LoadState(const std::string& path) {
+  int code = 0;
+  if (ReadDataFile(path.c_str(), &code)) return true;
+  if (code == 0)
+    std::fprintf(stderr, "numira-keys: cannot open %s: %s\n", path.c_str(), std::strerror(errno));
+  else
+    std::fprintf(stderr, "numira-keys: %s\n",
+                 LoadErrorMessage(code, path.c_str(), StringText(kTextAppBaseName)).c_str());
+  return false;
+}
+
+// --save: the exit status, after the window program's retry message when the write failed.
+int SaveState(const Options& options) {
+  if (options.savePath.empty()) return 0;
+  int code = 0;
+  if (WriteDataFile(options.savePath.c_str(), &code)) return 0;
+  std::fprintf(stderr, "numira-keys: %s\n",
+               WriteErrorMessage(code, options.savePath.c_str()).c_str());
+  return kDataFileFailed;
+}
+
 int Interactive(const Options& options) {
   std::string line;
   std::size_t position = 0;
@@ -305,11 +362,19 @@ int ConsoleMain(int argc, char** argv) {
 
   InstallConsoleHost(options);
   machine = MachineState{};
-  machine.thousandsSeparator = options.separator;
-  machine.decimalChar = options.decimal;
+  if (options.intlGiven) {
+    machine.thousandsSeparator = options.separator;
+    machine.decimalChar = options.decimal;
+  } else {
+    ReadIntlSettings();
+  }
   ShowX();
+  if (!options.statePath.empty() && !LoadState(options.statePath)) return kDataFileFailed;
 
-  if (options.tokens.empty() && isatty(STDIN_FILENO)) return Interactive(options);
+  if (options.tokens.empty() && isatty(STDIN_FILENO)) {
+    Interactive(options);
+    return SaveState(options);
+  }
   if (options.tokens.empty()) {
     std::string line;
     while (std::getline(std::cin, line))
@@ -318,6 +383,7 @@ int ConsoleMain(int argc, char** argv) {
   }
   std::size_t position = 0;
   if (!KeyTokens(options.tokens, options, position)) return 2;
+  if (int status = SaveState(options); status != 0) return status;
   if (!options.trace) PrintDisplay(options);
   return 0;
 }

@@ -5,10 +5,25 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 
+#include "../shell/file_fixtures.h"
 #include "run_program.h"
 
 namespace {
+
+// Without --intl the console takes its separators from win.ini and the locale: every test runs
+// it with an empty configuration directory and the C locale unless it says otherwise.
+class ConsoleSurroundings : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    setenv("LC_ALL", "C", 1);
+  }
+  ScratchDirectory config;
+};
+ConsoleSurroundings* const surroundings =
+    static_cast<ConsoleSurroundings*>(::testing::AddGlobalTestEnvironment(new ConsoleSurroundings));
 
 ProgramResult Console(const std::vector<std::string>& args, const std::string& input = "") {
   return RunProgram(ConsolePath(), args, input);
@@ -186,6 +201,94 @@ TEST(Console, CtrlCStopsARunningProgramInsteadOfTheConsole) {
   EXPECT_NE(errors.find("program interrupted"), std::string::npos) << errors;
   // The token after R/S is keyed once the run has stopped.
   EXPECT_NE(output.find("\n 7.\n"), std::string::npos) << output;
+}
+
+// --- Data files and separators
+// --------------------------------------------------------------------
+
+TEST(Console, SaveThenStateCarriesTheCalculatorOver) {
+  ScratchDirectory scratch;
+  const std::string file = scratch.File("run.fin");
+  // Saved after the program run that the last token started: x is 42.
+  ProgramResult r =
+      Console({"--save", file, "BEG", "7", "STO", "1", "P/R", "2", "*", "P/R", "21", "R/S"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, " 42.00  [BEGIN]\n");
+  const std::string text = ReadWholeFile(file);
+  EXPECT_EQ(text.rfind("Data file for: numira \n20\n0\n7\n", 0), 0u) << text;
+  EXPECT_NE(text.find("\n42\n"), std::string::npos);
+
+  r = Console({"--state", file, "RCL", "1", "+"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, " 49.00  [BEGIN]\n");
+  r = Console({"--state", file, "--save", file, "5", "R/S"});  // the program is back too
+  EXPECT_EQ(r.out, " 10.00  [BEGIN]\n");
+}
+
+TEST(Console, DataFileThatCannotBeReadStopsWithStatus3) {
+  ScratchDirectory scratch;
+  const std::string damaged = scratch.File("damaged.fin");
+  const std::string foreign = scratch.File("foreign.fin");
+  const std::string output = scratch.File("out.fin");
+  WriteWholeFile(damaged, "Data file for: numira \n25\n");
+  WriteWholeFile(foreign, "Data file for: other \n20\n");
+  struct Case {
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {damaged, damaged + " has been corrupted"},
+      {foreign, foreign + " is not a NUMIRA data file"},
+      {scratch.File("missing.fin"), "cannot open " + scratch.File("missing.fin")},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult r = Console({"--state", c.file, "--save", output, "1"});
+    EXPECT_EQ(r.status, 3) << c.file;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(output));  // nothing is written after a failed load
+  }
+}
+
+TEST(Console, DataFileThatCannotBeWrittenStopsWithStatus3) {
+  ScratchDirectory scratch;
+  struct Case {
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {scratch.File("no/such.fin"),
+       "Cannot write: " + scratch.File("no/such.fin") + "\nReason: Path not found\n"},
+      {scratch.Path(), "Cannot write: " + scratch.Path() + "\n"},  // a directory: no reason
+      {"/dev/full", "Cannot write: /dev/full\nReason: Disk Full\n"},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult r = Console({"--save", c.file, "1"});
+    EXPECT_EQ(r.status, 3) << c.file;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "numira-keys: " + c.message);
+  }
+  EXPECT_EQ(Console({"--state"}).status, 2);
+  EXPECT_EQ(Console({"--save", ""}).status, 2);
+}
+
+TEST(Console, SeparatorsComeFromWinIniUnlessIntlIsGiven) {
+  std::filesystem::create_directories(surroundings->config.File("numira"));
+  const std::string winIni = surroundings->config.File("numira/win.ini");
+  WriteWholeFile(winIni, "[intl]\r\nsThousand=.\r\nsDecimal=,\r\n");
+  EXPECT_EQ(Console({"1234.5", "ENTER"}).out, " 1.234,50\n");
+  EXPECT_EQ(Console({"--intl", ",", ".", "1234.5", "ENTER"}).out, " 1,234.50\n");
+  WriteWholeFile(winIni, "[intl]\nsThousand=\n");
+  EXPECT_EQ(Console({"1234.5", "ENTER"}).out, " 1234.50\n");  // an empty separator: no groups
+  std::filesystem::remove(winIni);
+  EXPECT_EQ(Console({"1234.5", "ENTER"}).out, " 1,234.50\n");
+}
+
+TEST(Console, SeparatorsFallBackToTheLocale) {
+  const std::string german = GermanLocale();
+  if (german.empty()) GTEST_SKIP() << "no German locale could be built (localedef)";
+  setenv("LC_ALL", german.c_str(), 1);
+  const ProgramResult r = Console({"1234.5", "ENTER"});
+  setenv("LC_ALL", "C", 1);
+  EXPECT_EQ(r.out, " 1.234,50\n");
 }
 
 }  // namespace
