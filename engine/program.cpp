@@ -220,14 +220,28 @@ bool RunGStep(int last) {
   }
 }
 
+// Rules of the step just taken, with pc already past it; true when its keys were fed.
+bool RunStep(const StepKeys& keys) {
+  if (keys.count == 1 && keys.last == kKeyRunStop) {
+    m.runState = kStopped;
+    return false;
+  }
+  if (keys.count == 2 && keys.second == kKeyG && RunGStep(keys.last)) return false;
+  if (IsGotoStep(keys)) {
+    m.pc = static_cast<int16_t>(keys.last);
+    if (m.pc == 0) StopAtEnd();
+    return false;
+  }
+  FeedStep(keys);
+  return true;
+}
+
 }  // namespace
 
 // --- Program mode -------------------------------------------------------------------------------
 
 void EnterProgramMode() {
   ResetRecorder();
-  // A run can leave pc just past the last step; program mode always shows a real line.
-  if (!IsStepNumber(m.pc)) m.pc = 0;
   m.annunciators |= kAnnPrgm;
   ClearPrefix();
   m.entryState = EntryState::ProgramMode;
@@ -388,8 +402,7 @@ void GtoKey() {
 
 bool ExecuteStep() {
   if (m.pc == 0) m.pc = 1;
-  // Past step 99 (after the last step ran, or a skip or jump beyond it) is the end of memory,
-  // which ends the run as an empty step does.
+  // pc is a field anyone may set; a step number outside memory has no step to run.
   if (!IsStepNumber(m.pc) || m.program[m.pc] == 0) {
     m.pc = 0;
     StopAtEnd();
@@ -397,19 +410,13 @@ bool ExecuteStep() {
   }
   const StepKeys keys = Decode(m.program[m.pc]);
   ++m.pc;
-
-  if (keys.count == 1 && keys.last == kKeyRunStop) {
-    m.runState = kStopped;
-    return false;
-  }
-  if (keys.count == 2 && keys.second == kKeyG && RunGStep(keys.last)) return false;
-  if (IsGotoStep(keys)) {
-    m.pc = static_cast<int16_t>(keys.last);
-    if (m.pc == 0) StopAtEnd();
-    return false;
-  }
-  FeedStep(keys);
-  return true;
+  const bool goOn = RunStep(keys);
+  if (IsStepNumber(m.pc)) return goOn;
+  // Beyond step 99 (the last step ran, a test skipped past it, or a jump led out of memory) is
+  // the end of memory, which ends a run as an empty step does; pc goes back to the top.
+  m.pc = 0;
+  if (m.runState == kRunning) StopAtEnd();
+  return false;
 }
 
 void RunProgramSlice() {

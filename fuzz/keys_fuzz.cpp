@@ -1,5 +1,8 @@
 // Arbitrary key codes and erase commands through ProcessKey: after every key the entry texts,
-// pc, displayDigits, the register offset and the display text stay within their bounds.
+// pc, displayDigits, the register offset and the display text stay within their bounds. Streams
+// that reach program mode record programs; a run started by R/S gets a budget of a few slices
+// after each key, as idle time would give it. A run still going is stopped by the next key of the
+// stream, as a user key stops it, or at the end by InterruptRun.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +32,19 @@ void CheckBounds() {
   Check(Recording().shownText.size() < 128, "display text");
   for (int16_t count : m.cashFlowCounts)
     Check(count >= 0 && count <= 99, "cash-flow count");
+  Check(m.runState == kNeverRun || m.runState == kRunning || m.runState == kStopped, "runState");
+  Check((m.entryState == EntryState::ProgramMode) == ((m.annunciators & kAnnPrgm) != 0),
+        "PRGM annunciator and program mode");
+}
+
+// Slices a run may take after each key; a slice ends at the latest after the 99 steps of memory.
+constexpr int kSliceBudget = 3;
+
+void RunWithBudget() {
+  for (int slice = 0; slice < kSliceBudget && machine.runState == kRunning; ++slice) {
+    RunProgramSlice();
+    CheckBounds();
+  }
 }
 
 }  // namespace
@@ -45,6 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
       PressKey(b < 200 ? 10 + b % 40 : b, kSourceKeyboard);
     CheckBounds();
+    RunWithBudget();
   }
+  InterruptRun();
+  Check(machine.runState != kRunning, "run stopped");
   return 0;
 }

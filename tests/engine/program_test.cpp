@@ -305,6 +305,20 @@ TEST_F(ProgramTest, RunningOffTheLastStepEndsTheRun) {
   EXPECT_EQ(machine.pc, 0);
 }
 
+TEST_F(ProgramTest, StoppingOrSteppingAtTheLastStepReturnsToTheTop) {
+  for (int k = 1; k < kProgramSize - 1; ++k)
+    machine.program[k] = Step(0, 0, 36);
+  machine.program[99] = Step(0, 0, 31);
+  Keys("R/S");
+  RunToStop();
+  EXPECT_EQ(machine.runState, kStopped);
+  EXPECT_EQ(machine.pc, 0);
+  machine.program[99] = Step(0, 0, 37);
+  Keys("GTO 99 SST");
+  EXPECT_EQ(machine.pc, 0);
+  EXPECT_DOUBLE_EQ(static_cast<double>(machine.x), 1.0);
+}
+
 TEST_F(ProgramTest, ASkipOrAJumpBeyondMemoryEndsTheRun) {
   machine.program[98] = Step(0, 43, 35);  // x=0 with x non-zero skips past step 99
   machine.program[99] = Step(0, 0, 37);
