@@ -242,7 +242,7 @@ bool RunStep(const StepKeys& keys) {
 
 void EnterProgramMode() {
   ResetRecorder();
-  m.annunciators |= kAnnPrgm;
+  SetAnnunciators(m.annunciators | kAnnPrgm);
   ClearPrefix();
   m.entryState = EntryState::ProgramMode;
   ShowStep(m.pc);
