@@ -283,11 +283,15 @@ TEST(Console, SeparatorsComeFromWinIniUnlessIntlIsGiven) {
 }
 
 TEST(Console, SeparatorsFallBackToTheLocale) {
-  const std::string german = GermanLocale();
-  if (german.empty()) GTEST_SKIP() << "no German locale could be built (localedef)";
-  setenv("LC_ALL", german.c_str(), 1);
-  const ProgramResult r = Console({"1234.5", "ENTER"});
-  setenv("LC_ALL", "C", 1);
+  ProgramResult r;
+  {
+    GermanLocaleScope german;
+    if (!german.Available()) GTEST_SKIP() << "no German locale could be built (localedef)";
+    setenv("LC_ALL", german.Name(), 1);
+    r = Console({"1234.5", "ENTER"});
+    setenv("LC_ALL", "C", 1);
+  }
+  EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, " 1.234,50\n");
 }
 

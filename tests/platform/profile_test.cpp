@@ -262,10 +262,10 @@ TEST_F(ProfileTest, IntlSettingsComeFromWinIniFirst) {
 }
 
 TEST_F(ProfileTest, IntlSettingsFallBackToTheLocale) {
-  std::string german = GermanLocale();
-  if (german.empty()) GTEST_SKIP() << "no German locale could be built (localedef)";
   {
-    ScopedEnvironment locale("LC_ALL", german.c_str());
+    GermanLocaleScope german;
+    if (!german.Available()) GTEST_SKIP() << "no German locale could be built (localedef)";
+    ScopedEnvironment locale("LC_ALL", german.Name());
     EXPECT_EQ(Intl("sThousand"), ".");
     EXPECT_EQ(Intl("sDecimal"), ",");
     EXPECT_EQ(Intl("sCurrency"), "\x80");  // the euro sign in Windows-1252

@@ -195,8 +195,8 @@ TEST_F(DataFileTest, RoundTripKeepsEverySavedField) {
 }
 
 TEST_F(DataFileTest, NumbersUseThePointInEveryLocale) {
-  std::string german = GermanLocale();
-  if (german.empty() || std::setlocale(LC_ALL, german.c_str()) == nullptr)
+  GermanLocaleScope german;
+  if (!german.Available() || std::setlocale(LC_ALL, german.Name()) == nullptr)
     GTEST_SKIP() << "no German locale could be built (localedef)";
   SetFixedState();
   std::string path = scratch.File("de.fin");

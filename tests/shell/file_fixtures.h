@@ -13,6 +13,17 @@
 #include <sstream>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define NUMIRA_TEST_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NUMIRA_TEST_LSAN 1
+#endif
+#endif
+#ifdef NUMIRA_TEST_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 extern char** environ;
 
 // A fresh directory under the system's temporary directory, removed with everything in it.
@@ -48,12 +59,11 @@ inline void WriteWholeFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-// The name of a de_DE.UTF-8 locale (decimal comma, thousands point, euro) usable with newlocale
-// and setlocale, compiled with localedef into a scratch directory named by LOCPATH; "" when the
-// system cannot build it. Built once per test program.
-inline std::string GermanLocale() {
+// The directory of a compiled de_DE.UTF-8 locale (decimal comma, thousands point, euro), built
+// once per test program with localedef; "" when the system cannot build it.
+inline std::string GermanLocaleDirectory() {
   static ScratchDirectory directory;
-  static std::string name = [] {
+  static std::string path = [] {
     std::string target = directory.File("de_DE.UTF-8");
     const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", target.c_str(), nullptr};
     pid_t child;
@@ -68,8 +78,42 @@ inline std::string GermanLocale() {
     if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
         WEXITSTATUS(status) != 0)
       return std::string();
-    setenv("LOCPATH", directory.Path().c_str(), 1);
-    return std::string("de_DE.UTF-8");
+    return directory.Path();
   }();
-  return name;
+  return path;
 }
+
+// While it lives, the German locale is reachable by its name `Name()` (LOCPATH points at it).
+// glibc's newlocale leaks a copy of LOCPATH each time it loads a locale, so the leak checker of
+// sanitized builds looks away meanwhile, in this process and in the programs it starts.
+class GermanLocaleScope {
+ public:
+  GermanLocaleScope() : directory_(GermanLocaleDirectory()) {
+    if (directory_.empty()) return;
+    setenv("LOCPATH", directory_.c_str(), 1);
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+#ifdef NUMIRA_TEST_LSAN
+    __lsan_disable();
+#endif
+  }
+  ~GermanLocaleScope() {
+    if (directory_.empty()) return;
+    unsetenv("LOCPATH");
+    unsetenv("ASAN_OPTIONS");
+#ifdef NUMIRA_TEST_LSAN
+    __lsan_enable();
+#endif
+  }
+  GermanLocaleScope(const GermanLocaleScope&) = delete;
+  GermanLocaleScope& operator=(const GermanLocaleScope&) = delete;
+
+  bool Available() const {
+    return !directory_.empty();
+  }
+  static const char* Name() {
+    return "de_DE.UTF-8";
+  }
+
+ private:
+  std::string directory_;
+};
