@@ -1,0 +1,85 @@
+// The calculator face: the display window, the key buttons and their layout, the key labels, and
+// the shared brushes, colours and fonts they all draw with. The shell creates the face with the
+// main window, lays it out on every resize and hands it WM_DRAWITEM; the engine's host drives the
+// display through its messages.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/windows.h"
+
+// --- The display window ----------------------------------------------------------------------
+
+constexpr UINT CDM_SETEXPONENT = WM_USER + 100;     // wParam exponent, lParam sign flag
+constexpr UINT CDM_CLEAREXPONENT = WM_USER + 101;
+constexpr UINT CDM_SETANNUNCIATORS = WM_USER + 102;  // wParam annunciator word
+constexpr UINT CDM_GETANNUNCIATORS = WM_USER + 103;  // answers the word AND 0x3C
+constexpr int kDisplayId = 5003;
+
+// What the display shows; one instance, owned by the display window.
+struct DisplayState {
+  char shownText[128] = "";
+  bool exponentVisible = false;
+  int16_t shownExponent = 0;
+  char shownExponentSign = ' ';
+  uint16_t shownAnnunciators = 0;
+};
+extern DisplayState displayState;
+
+LRESULT CALCDISPPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// --- Keypad ----------------------------------------------------------------------------------
+
+// The face's windows; 0 where no window exists. Indexes are 0-based: keyButtons[r - 1][c - 1].
+extern HWND keyButtons[4][10];
+extern HWND fLabels[3][6];
+extern HWND gLabels[4][9];
+extern HWND groupLabels[3];  // 5000 "BOND", 5001 "CLEAR", 5002 "DEPRECIATION"
+extern HWND displayWindow;
+
+// Creates the display, the labels and the key buttons as children of the main window.
+bool CreateFaceWindows(HWND mainWindow);
+// Places every face window for a client area of width x height pixels.
+void LayoutFace(int width, int height);
+// The bevel width the main window draws its frame with: min(width, height) / 60, at most 4.
+int FrameWidth(int width, int height);
+// Paints one key button (the main window's WM_DRAWITEM).
+void DrawKeyButton(const DRAWITEMSTRUCT* item);
+// The key button of a key code, or 0.
+HWND KeyButtonFor(int code);
+// The window procedure of class "OrinButton": forwards to the kept system button procedure.
+LRESULT ORINBUTTONPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The system button procedure OrinButton forwards to; the shell sets it when it registers the
+// class.
+extern WNDPROC systemButtonProc;
+
+// --- Labels ----------------------------------------------------------------------------------
+
+LRESULT LABEL(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// --- Fonts and colours -----------------------------------------------------------------------
+
+struct FaceResources {
+  HBRUSH brFaceBackground, brKeyFace, brKeyLight, brKeyDark;
+  HBRUSH brFKeyFace, brFKeyLight, brFKeyDark;
+  HBRUSH brGKeyFace, brGKeyLight, brGKeyDark;
+  COLORREF fLabelColor = RGB(255, 255, 0);
+  COLORREF gLabelColor = RGB(30, 0, 255);
+  HFONT fontLabel, fontAnnunciator, fontKey, fontDigit, fontKeySymbol, fontLabelSymbol;
+};
+extern FaceResources face;
+extern bool faceResourcesReady;
+extern bool symbolFontAvailable;
+// Face names (at most 31 characters): read from and written to the settings file.
+extern char requestedFaceName[32];
+extern char faceNameInUse[32];
+extern char symbolFaceName[32];
+
+void CreateFaceResources(HDC hdc);
+void ReleaseFaceResources();
+void CreateFacePalette(HDC hdc);
+void DeleteFacePalette(HDC hdc);
+// Remakes the six fonts for the current sizes of keys and labels; a null hdc uses the main
+// window's.
+void CreateFaceFonts(HDC hdc);
+void DeleteFaceFonts(HDC hdc);
