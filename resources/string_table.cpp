@@ -49,6 +49,18 @@ constexpr StringEntry kStrings[] = {
     {49, "S+"},
 
     // Yellow labels: the functions after f.
+    {100, "Fonts"},
+    {101, "WARNING1"},
+    {102, "WARNING2"},
+    {103, "WARNING3"},
+    {104, "These are the REQUESTED fonts for the calculator "},
+    {105, "ARIAL recommended for Face Font, and SYMBOL recommended for Symbol"},
+    {106, "The fonts selected must be scaleable"},
+    {107, "Face Font Requested"},
+    {108, "Face Font Actually Used"},
+    {109, "Symbol Font"},
+    {110, "Arial"},
+    {111, "Symbol"},
     {4211, "AMORT"},
     {4212, "INT"},
     {4213, "NPV"},
@@ -103,6 +115,13 @@ constexpr StringEntry kStrings[] = {
     {5002, "DEPRECIATION"},
 
     // Annunciators.
+    {6000, "Location"},
+    {6001, "mmsystem.dll"},
+    {6003, "mmsound.drv"},
+    {6005, "Unable to run %s!"},
+    {6008, "HELP"},
+    {6009, "MIN"},
+    {6011, "UseAsWinCalc"},
     {7006, "BEGIN"},
 
     // Data file: reasons a write failed (10000 + code) and the messages.
@@ -122,6 +141,10 @@ constexpr StringEntry kStrings[] = {
     {10031, "General Disk Failure"},
     {10082, "Cannot make directory entry"},
     {10089, "Data file for: "},
+    {10090, ".INI"},
+    {10091, "Width"},
+    {10092, "Height"},
+    {10093, ".FIN"},
     {10094, "Cannot write: %s"},
     {10095, "Cannot write: %s\nReason: %s"},
 
@@ -129,10 +152,21 @@ constexpr StringEntry kStrings[] = {
     {11001, "NUMIRA"},
 
     // The overflow pattern of the display.
+    {11002, "CalcDisp"},
+    {11003, "Label"},
+    {11004, "OrinButton"},
+    {11007, "numira.hlp"},
+    {11008, "DISPLAY"},
+    {11009, "%.*LG"},
+    {11010, "BUTTON"},
+    {11011, "HAND"},
     {11012, "9.999999999"},
     {11013, "999"},
 
     // Weekday names.
+    {11017, "SPLASH"},
+    {11018, "EDITCF"},
+    {11019, "EDITREG"},
     {12500, "Sunday"},
     {12501, "Monday"},
     {12502, "Tuesday"},
@@ -172,13 +206,28 @@ constexpr StringEntry kStrings[] = {
     {15641, "Unknown Error"},
 
     // Program lines.
+    {20000, "About"},
     {20017, " %02i -            %i"},
     {20018, " %02i -     %02i   %i"},
     {20019, " %02i - %02i, %02i   %02i"},
     {20020, " %02i - %02i, %02i   %2i"},
     {20021, " 00 -"},
 
+    {30000, "AnnSchedule"},
+    {30001, "STACK"},
+    {30002, "FINREG"},
+    {30003, "STAT"},
     {30006, "MATH ERROR"},
+    {30007, "AlwaysOnTop"},
+    {30008, "KeyClicks"},
+    {30009, "Options"},
+    {30010, "UP &f"},
+    {30011, "DN &g"},
+    {30012, "STAT"},
+    {30013, "SUM -"},
+    {30014, "S&UM +"},
+    // The square-root label when no symbol font provides the radical.
+    {30015, "SQRT x"},
 };
 
 const StringEntry* Find(int id) {
