@@ -51,16 +51,6 @@ bool NothingButIdle(KeyCode) {
   return true;
 }
 
-void TogglePrefix(KeyCode key) {
-  const uint16_t bit = key == kKeyF ? kAnnF : kAnnG;
-  if (m.prefix == key) {
-    m.prefix = 0;
-    SetAnnunciators(m.annunciators & ~bit);
-  } else {
-    m.prefix = key;
-    SetAnnunciators((m.annunciators & ~(kAnnF | kAnnG)) | bit);
-  }
-}
 
 void CloseCalculator() {
   Host().requestClose();
@@ -272,6 +262,17 @@ void GDigit(int digit) {
 }
 
 }  // namespace
+
+void TogglePrefix(KeyCode key) {
+  const uint16_t bit = key == kKeyF ? kAnnF : kAnnG;
+  if (m.prefix == key) {
+    m.prefix = 0;
+    SetAnnunciators(m.annunciators & ~bit);
+  } else {
+    m.prefix = key;
+    SetAnnunciators((m.annunciators & ~(kAnnF | kAnnG)) | bit);
+  }
+}
 
 void ProcessKey(int code) {
   if (m.entryState == EntryState::Startup) {

@@ -5,6 +5,7 @@
 #include "engine/machine_state.h"
 
 // Number entry and stack keys (dispatcher.cpp).
+void TogglePrefix(KeyCode key);  // f or g: pending, or cleared when pressed again
 void DigitKey(KeyCode key);
 void DecimalPointKey();
 void ExponentKey();

@@ -100,19 +100,6 @@ void RecordStep(int a, int b, int c) {
   ShowStep(m.pc);
 }
 
-// f and g in program mode toggle the prefix exactly as they do in run mode.
-void TogglePrefix(KeyCode key) {
-  const uint16_t bit = key == kKeyF ? kAnnF : kAnnG;
-  uint16_t word = m.annunciators & ~(kAnnF | kAnnG);
-  if (m.prefix == key) {
-    m.prefix = 0;
-  } else {
-    m.prefix = key;
-    word |= bit;
-  }
-  SetAnnunciators(word);
-}
-
 void ProgramSingleStep() {
   ++m.pc;
   if (m.pc >= kProgramSize || m.program[m.pc] == 0) m.pc = 0;
