@@ -83,3 +83,5 @@ void DeleteFacePalette(HDC hdc);
 // window's.
 void CreateFaceFonts(HDC hdc);
 void DeleteFaceFonts(HDC hdc);
+// The character height (negative) the key font's fitting starts from for keys `keyHeight` high.
+int KeyFontStartHeight(int keyHeight);

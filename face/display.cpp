@@ -1,0 +1,201 @@
+// The display window: a sunken light panel showing the text the engine sets, an optional exponent
+// field at its right and the annunciators in small type along its bottom. It knows nothing about
+// numbers; the engine drives it with WM_SETTEXT and the CDM_ messages.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/engine.h"
+#include "face/face.h"
+#include "resources/string_table.h"
+#include "shell/app.h"
+
+DisplayState displayState;
+
+namespace {
+
+// The client area less the 2-pixel frame: a content change never repaints the frame.
+void InvalidateInner(HWND hwnd) {
+  RECT r;
+  GetClientRect(hwnd, &r);
+  r.left = static_cast<int16_t>(r.left + 2);
+  r.top = static_cast<int16_t>(r.top + 2);
+  r.right = static_cast<int16_t>(r.right - 2);
+  r.bottom = static_cast<int16_t>(r.bottom - 2);
+  InvalidateRect(hwnd, &r, FALSE);
+}
+
+int TextWidth(HDC hdc, const char* text) {
+  return LOWORD(GetTextExtent(hdc, text, -1));
+}
+
+// Selects the largest font like the digit font, one unit smaller at each try, in which the
+// exponent, the text and one space fit `room`; the last try is of absolute height 3. Answers the
+// font it made and left selected (null when the system font stays selected).
+HFONT SelectFittedFont(HDC hdc, const char* exponent, int room) {
+  SelectObject(hdc, face.fontDigit);
+  TEXTMETRIC tm;
+  GetTextMetrics(hdc, &tm);
+  LOGFONT fit;
+  GetTextFace(hdc, LF_FACESIZE, fit.lfFaceName);
+  // The pitch and family come from the digit font's request: the metrics' pitch bit means the
+  // opposite of the request's.
+  LOGFONT digit;
+  if (GetObject(face.fontDigit, sizeof digit, &digit))
+    fit.lfPitchAndFamily = digit.lfPitchAndFamily;
+  HFONT systemFont = HFONT(GetStockObject(SYSTEM_FONT));
+  SelectObject(hdc, systemFont);
+  fit.lfHeight = tm.tmHeight;
+  fit.lfWeight = tm.tmWeight;
+  fit.lfCharSet = tm.tmCharSet;
+  fit.lfQuality = PROOF_QUALITY;
+
+  HFONT selected;
+  while (std::abs(fit.lfHeight) >= 3) {
+    HFONT font = CreateFontIndirect(&fit);
+    if (font) {
+      SelectObject(hdc, font);
+      if (selected) DeleteObject(selected);
+      selected = font;
+    }
+    fit.lfHeight = static_cast<int16_t>(fit.lfHeight > 0 ? fit.lfHeight - 1 : fit.lfHeight + 1);
+    int needed = (exponent ? TextWidth(hdc, exponent) : 0) +
+                 TextWidth(hdc, displayState.shownText) + TextWidth(hdc, " ");
+    if (room >= needed) break;
+  }
+  return selected;
+}
+
+struct Annunciator {
+  uint16_t bit;
+  int textId;  // 0: the text below
+  const char* text;
+  int slot;  // sevenths of the width from the left; the sixth stays empty
+};
+const Annunciator kAnnunciators[] = {
+    {kAnnF, 0, "f", 0},      {kAnnG, 0, "g", 1}, {kAnnBegin, 7006, "", 2},
+    {kAnnDMY, 0, "D.MY", 3}, {kAnnC, 0, "C", 4}, {kAnnPrgm, 0, "PRGM", 6},
+};
+
+void Paint(HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC hdc = BeginPaint(hwnd, &ps);
+  if (!faceResourcesReady) CreateFaceResources(hdc);
+
+  RECT r;
+  GetClientRect(hwnd, &r);
+  const int16_t w = r.right, h = r.bottom;
+  FillRect(hdc, &r, face.brKeyFace);
+
+  // The frame: dark along the top and left, light along the bottom and right, mitred.
+  SelectObject(hdc, HPEN(GetStockObject(NULL_PEN)));
+  const POINT dark[] = {{0, h}, {2, static_cast<int16_t>(h - 2)},
+                        {2, 2}, {static_cast<int16_t>(w - 2), 2},
+                        {w, 0}, {0, 0},
+                        {0, h}};
+  const POINT light[] = {{0, h},
+                         {2, static_cast<int16_t>(h - 2)},
+                         {static_cast<int16_t>(w - 2), static_cast<int16_t>(h - 2)},
+                         {static_cast<int16_t>(w - 2), 2},
+                         {w, 0},
+                         {w, h},
+                         {0, h}};
+  SelectObject(hdc, face.brKeyDark);
+  Polygon(hdc, dark, 7);
+  SelectObject(hdc, face.brKeyLight);
+  Polygon(hdc, light, 7);
+
+  SetBkMode(hdc, TRANSPARENT);
+  SetTextColor(hdc, RGB(0, 0, 0));
+  RECT text{6, 4, static_cast<int16_t>(w - 2), static_cast<int16_t>(h - 2)};
+
+  char exponent[16] = "";
+  if (displayState.exponentVisible)
+    std::snprintf(exponent, sizeof exponent, " %c%.3d ", displayState.shownExponentSign,
+                  static_cast<int>(displayState.shownExponent));
+  HFONT fitted = SelectFittedFont(hdc, displayState.exponentVisible ? exponent : nullptr,
+                                  text.right - text.left);
+
+  const int16_t textRight = text.right;
+  if (displayState.exponentVisible) {
+    DrawText(hdc, exponent, -1, &text, DT_SINGLELINE | DT_RIGHT | DT_TOP);
+    text.right = static_cast<int16_t>(text.right - TextWidth(hdc, exponent));
+  }
+  DrawText(hdc, displayState.shownText, -1, &text, DT_SINGLELINE | DT_LEFT | DT_TOP);
+  text.right = textRight;
+  SelectObject(hdc, face.fontAnnunciator);
+  if (fitted) DeleteObject(fitted);
+
+  if (displayState.shownAnnunciators != 0) {
+    const int16_t q = text.right;
+    for (const Annunciator& a : kAnnunciators) {
+      if (!(displayState.shownAnnunciators & a.bit)) continue;
+      // The f slot starts at the text's left edge, the others at their seventh.
+      RECT slot{static_cast<int16_t>(a.slot == 0 ? 6 : (a.slot * q) / 7), text.top,
+                static_cast<int16_t>(((a.slot + 1) * q) / 7), text.bottom};
+      if (a.slot == 1) {  // the g slot is measured in whole sevenths
+        slot.left = static_cast<int16_t>(q / 7);
+        slot.right = static_cast<int16_t>(2 * (q / 7));
+      }
+      const char* label = a.textId ? StringText(a.textId) : a.text;
+      DrawText(hdc, label, -1, &slot, DT_SINGLELINE | DT_CENTER | DT_BOTTOM);
+    }
+  }
+  EndPaint(hwnd, &ps);
+}
+
+}  // namespace
+
+LRESULT CALCDISPPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      // A word the engine set before the display existed is shown from the start.
+      if (pendingAnnunciators != 0) {
+        displayState.shownAnnunciators = pendingAnnunciators;
+        pendingAnnunciators = 0;
+      }
+      break;
+    case WM_SETTEXT: {
+      const char* text = reinterpret_cast<const char*>(lParam);
+      if (!text) text = "";
+      // At most 127 characters and the terminator; a longer text empties the display.
+      if (std::memchr(text, '\0', sizeof displayState.shownText)) {
+        std::strcpy(displayState.shownText, text);
+        InvalidateInner(hwnd);
+        return DefWindowProc(hwnd, message, wParam, lParam);
+      }
+      displayState.shownText[0] = '\0';
+      return DefWindowProc(hwnd, message, wParam, reinterpret_cast<LPARAM>(""));
+    }
+    case WM_PAINT:
+      Paint(hwnd);
+      return 1;
+    case WM_ERASEBKGND:
+      return 1;  // painting covers the whole client area
+    case WM_LBUTTONDOWN:
+      if (HelpMode) {
+        ShowHelp(GetDlgCtrlID(hwnd), 0);
+        HelpMode = false;
+        return 1;
+      }
+      break;
+    case CDM_SETEXPONENT:
+      displayState.shownExponent = static_cast<int16_t>(wParam);
+      displayState.shownExponentSign = lParam != 0 ? '-' : ' ';
+      displayState.exponentVisible = true;
+      InvalidateInner(hwnd);
+      return 0;
+    case CDM_CLEAREXPONENT:
+      displayState.exponentVisible = false;
+      displayState.shownExponentSign = ' ';
+      InvalidateInner(hwnd);
+      return 0;
+    case CDM_SETANNUNCIATORS:
+      displayState.shownAnnunciators = wParam;
+      InvalidateInner(hwnd);
+      return 0;
+    case CDM_GETANNUNCIATORS:
+      return displayState.shownAnnunciators & 0x3C;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}

@@ -1,0 +1,252 @@
+// The calculator face's shared drawing objects: the ten brushes (chosen by the screen's colours),
+// the two label colours and the six fonts, whose sizes follow the keys and labels as they are
+// laid out. The set is made lazily by the first painter and released when the program is
+// deactivated or ends, so that an inactive calculator holds no drawing objects.
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "face/face.h"
+#include "resources/string_table.h"
+#include "shell/app.h"
+
+FaceResources face;
+bool faceResourcesReady = false;
+bool symbolFontAvailable = false;
+char requestedFaceName[32] = "Arial";
+char faceNameInUse[32] = "";
+char symbolFaceName[32] = "Symbol";
+
+namespace {
+
+// The ten brushes with their colours for a colour screen (dark bands by screen fineness) and for
+// a two-colour one.
+struct BrushColours {
+  HBRUSH FaceResources::*brush;
+  COLORREF colour;
+  COLORREF coarseColour;  // a colour screen that is not fine (dark bands only)
+  COLORREF twoColour;
+};
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kMidGrey = RGB(128, 128, 128);
+const BrushColours kBrushColours[] = {
+    {&FaceResources::brFaceBackground, RGB(127, 127, 127), RGB(127, 127, 127), kBlack},
+    {&FaceResources::brKeyFace, RGB(192, 192, 192), RGB(192, 192, 192), kWhite},
+    {&FaceResources::brKeyLight, kWhite, kWhite, kMidGrey},
+    {&FaceResources::brKeyDark, RGB(64, 64, 64), kBlack, kBlack},
+    {&FaceResources::brFKeyFace, RGB(128, 128, 0), RGB(128, 128, 0), kWhite},
+    {&FaceResources::brFKeyLight, RGB(255, 255, 0), RGB(255, 255, 0), kMidGrey},
+    {&FaceResources::brFKeyDark, RGB(64, 64, 0), kBlack, kBlack},
+    {&FaceResources::brGKeyFace, RGB(0, 0, 128), RGB(0, 0, 128), kWhite},
+    {&FaceResources::brGKeyLight, RGB(0, 0, 255), RGB(0, 0, 255), kMidGrey},
+    {&FaceResources::brGKeyDark, RGB(0, 0, 64), kBlack, kBlack},
+};
+
+HFONT FaceResources::*const kFonts[] = {
+    &FaceResources::fontLabel, &FaceResources::fontAnnunciator, &FaceResources::fontKey,
+    &FaceResources::fontDigit, &FaceResources::fontKeySymbol,   &FaceResources::fontLabelSymbol,
+};
+
+void CopyFaceName(char* out, const char* name) {
+  std::strncpy(out, name, 31);
+  out[31] = '\0';
+}
+
+HFONT MakeFaceFont(int height, int weight, BYTE charSet, BYTE pitchAndFamily, const char* name) {
+  LOGFONT lf;
+  lf.lfHeight = static_cast<int16_t>(height);
+  lf.lfWeight = static_cast<int16_t>(weight);
+  lf.lfCharSet = charSet;
+  lf.lfQuality = PROOF_QUALITY;
+  lf.lfPitchAndFamily = pitchAndFamily;
+  CopyFaceName(lf.lfFaceName, name);
+  return CreateFontIndirect(&lf);
+}
+
+int TextWidth(HDC hdc, const char* text) {
+  return LOWORD(GetTextExtent(hdc, text, -1));
+}
+
+int WindowTextWidth(HDC hdc, HWND hwnd) {
+  char text[128] = "";
+  GetWindowText(hwnd, text, sizeof text);
+  return TextWidth(hdc, text);
+}
+
+// Makes the largest font of `faceNameInUse`, from character height -startHeight down, in which
+// the texts of all `measured` windows fit `width`; a font of absolute height 3 or less is taken as
+// it is. Null when a font cannot be made.
+HFONT FitFont(HDC hdc, int startHeight, int width, const HWND (&measured)[3]) {
+  int16_t height = static_cast<int16_t>(startHeight);
+  for (;;) {
+    HFONT font = MakeFaceFont(height, 0, ANSI_CHARSET, 0, faceNameInUse);
+    if (!font) return font;
+    SelectObject(hdc, font);
+    if (std::abs(height) <= 3) return font;
+    bool fits = true;
+    for (HWND hwnd : measured)
+      if (WindowTextWidth(hdc, hwnd) > width) fits = false;
+    if (fits) return font;
+    SelectObject(hdc, HFONT(GetStockObject(SYSTEM_FONT)));
+    DeleteObject(font);
+    height = static_cast<int16_t>(height < 0 ? height + 1 : height - 1);
+  }
+}
+
+bool IsSymbolFont(HDC hdc) {
+  char supplied[LF_FACESIZE] = "";
+  GetTextFace(hdc, sizeof supplied, supplied);
+  TEXTMETRIC tm;
+  GetTextMetrics(hdc, &tm);
+  char wanted[LF_FACESIZE];
+  CopyFaceName(wanted, symbolFaceName);
+  for (char* p = supplied; *p; ++p)
+    *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+  for (char* p = wanted; *p; ++p)
+    *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+  return std::strstr(supplied, wanted) != nullptr && tm.tmCharSet == SYMBOL_CHARSET;
+}
+
+// The symbol face at `height` (a cell height) and `weight`; when the face served is not a symbol
+// font, a font like `like` without a face name instead. Answers whether the symbol face was got.
+bool MakeSymbolFont(HDC hdc, int height, int weight, HFONT like, HFONT* out) {
+  HFONT font = MakeFaceFont(height, weight, ANSI_CHARSET, 0, symbolFaceName);
+  if (font) {
+    SelectObject(hdc, font);
+    if (IsSymbolFont(hdc)) {
+      *out = font;
+      return true;
+    }
+  }
+  SelectObject(hdc, like);
+  if (font) DeleteObject(font);
+  TEXTMETRIC tm;
+  GetTextMetrics(hdc, &tm);
+  // The pitch and family come from the font's request: the metrics' pitch bit means the opposite
+  // of the request's.
+  LOGFONT request;
+  GetObject(like, sizeof request, &request);
+  *out = MakeFaceFont(tm.tmHeight, tm.tmWeight, tm.tmCharSet, request.lfPitchAndFamily, "");
+  return false;
+}
+
+HWND FLabel(int id) {
+  return fLabels[(id - 4211) / 10][(id - 4211) % 10];
+}
+HWND GLabel(int id) {
+  return gLabels[(id - 4311) / 10][(id - 4311) % 10];
+}
+
+}  // namespace
+
+void CreateFaceResources(HDC hdc) {
+  CreateFacePalette(hdc);
+  CreateFaceFonts(hdc);
+  faceResourcesReady = true;
+}
+
+void ReleaseFaceResources() {
+  HDC hdc = GetDC(MainWindow);
+  DeleteFacePalette(hdc);
+  DeleteFaceFonts(hdc);
+  if (hdc) ReleaseDC(MainWindow, hdc);
+  faceResourcesReady = false;
+}
+
+void CreateFacePalette(HDC hdc) {
+  DeleteFacePalette(hdc);
+  int colours = GetDeviceCaps(hdc, NUMCOLORS);
+  bool colourScreen = colours > 2;
+  bool fineScreen = GetDeviceCaps(hdc, HORZRES) > 640 || colours >= 256;
+  for (const BrushColours& b : kBrushColours) {
+    COLORREF c = !colourScreen ? b.twoColour : fineScreen ? b.colour : b.coarseColour;
+    face.*b.brush = CreateSolidBrush(c);
+  }
+  if (!colourScreen) {
+    face.fLabelColor = kWhite;
+    face.gLabelColor = kWhite;
+  }
+}
+
+void DeleteFacePalette(HDC hdc) {
+  SelectObject(hdc, HBRUSH(GetStockObject(NULL_BRUSH)));
+  for (const BrushColours& b : kBrushColours) {
+    if (face.*b.brush) DeleteObject(face.*b.brush);
+    face.*b.brush = HBRUSH();
+  }
+}
+
+void CreateFaceFonts(HDC hdc) {
+  bool ownDc = !hdc;
+  if (ownDc) hdc = GetDC(MainWindow);
+  DeleteFaceFonts(hdc);
+
+  CopyFaceName(faceNameInUse, requestedFaceName);
+
+  RECT label;
+  GetClientRect(FLabel(4211), &label);
+  face.fontLabel =
+      FitFont(hdc, -label.bottom, label.right, {FLabel(4211), FLabel(4236), FLabel(4221)});
+  TEXTMETRIC tm;
+  // A label font that could not be made leaves the requested name standing.
+  if (face.fontLabel) {
+    SelectObject(hdc, face.fontLabel);
+    GetTextFace(hdc, sizeof faceNameInUse, faceNameInUse);
+    GetTextMetrics(hdc, &tm);
+    face.fontAnnunciator = MakeFaceFont((tm.tmHeight * 9) / 10, 0, ANSI_CHARSET, 0, faceNameInUse);
+  }
+
+  RECT key;
+  GetClientRect(KeyButtonFor(11), &key);
+  int16_t kh = key.bottom;
+  int available = key.right - 2 * (kh / 7);
+  face.fontKey = FitFont(hdc, KeyFontStartHeight(kh), available,
+                         {KeyButtonFor(49), KeyButtonFor(14), KeyButtonFor(32)});
+  face.fontDigit = MakeFaceFont((kh * 90) / 100, 0, ANSI_CHARSET, 0, faceNameInUse);
+
+  // The sum key shows a sigma in the symbol font, else a spelled-out text.
+  HWND sumKey = KeyButtonFor(49);
+  SelectObject(hdc, face.fontDigit);
+  GetTextMetrics(hdc, &tm);
+  if (MakeSymbolFont(hdc, (tm.tmHeight * 9) / 10, tm.tmWeight, face.fontKey, &face.fontKeySymbol)) {
+    symbolFontAvailable = true;
+    char text[32] = "";
+    GetWindowText(sumKey, text, sizeof text);
+    if (std::strcmp(text, StringText(49)) != 0) SetWindowText(sumKey, StringText(49));
+  } else {
+    symbolFontAvailable = false;
+    SetWindowText(sumKey, StringText(30014));
+  }
+  if (face.fontKeySymbol) {
+    // What is saved as the symbol face is the face actually obtained.
+    SelectObject(hdc, face.fontKeySymbol);
+    GetTextFace(hdc, sizeof symbolFaceName, symbolFaceName);
+  }
+
+  SelectObject(hdc, face.fontLabel);
+  GetTextMetrics(hdc, &tm);
+  bool labelSymbols =
+      MakeSymbolFont(hdc, tm.tmHeight, tm.tmWeight, face.fontLabel, &face.fontLabelSymbol);
+  if (labelSymbols) symbolFontAvailable = true;
+  SetWindowText(FLabel(4232), StringText(labelSymbols ? 4232 : 30012));
+  SetWindowText(GLabel(4349), StringText(labelSymbols ? 4349 : 30013));
+  SetWindowText(GLabel(4321), StringText(labelSymbols ? 4321 : 30015));
+
+  SelectObject(hdc, HFONT(GetStockObject(SYSTEM_FONT)));
+  if (ownDc && hdc) ReleaseDC(MainWindow, hdc);
+}
+
+void DeleteFaceFonts(HDC hdc) {
+  SelectObject(hdc, HFONT(GetStockObject(SYSTEM_FIXED_FONT)));
+  for (HFONT FaceResources::*font : kFonts) {
+    if (face.*font) DeleteObject(face.*font);
+    face.*font = HFONT();
+  }
+}
+
+int KeyFontStartHeight(int keyHeight) {
+  if (keyHeight > 15) return -(keyHeight / 2);
+  if (keyHeight >= 11) return -((7 * keyHeight) / 8);
+  return -keyHeight;
+}
