@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/real.h"
 #include "platform/windows.h"
 
 // Start-up values.
@@ -17,6 +18,7 @@ extern int16_t ScreenWidth, ScreenHeight;
 extern int16_t PixelsPerInchX, PixelsPerInchY;
 extern int16_t ScreenColors;
 extern bool Ctl3dActive;
+extern HACCEL AcceleratorTable;  // table 12, loaded after the main window is created
 
 // Options (settings file).
 extern bool AlwaysOnTop;
@@ -27,13 +29,79 @@ extern int UseAsWinCalc;
 extern HWND StackViewer, FinRegViewer, StatViewer;
 extern bool StateDirty;
 extern bool BusyCursor;
+extern int16_t EraseCount;       // background erasures since the last completed paint
+extern int16_t CompactingCount;  // low-memory warnings since the last activation change
+extern bool IsWindows30;
+extern HICON DragIcon, MinimizedIcon;
 // Context-help mode; help itself comes later, so nothing turns the mode on yet.
 extern bool HelpMode;
 
-// The main window's procedure.
-LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// --- Command identifiers of the menu and the accelerators -----------------------------------
+// Identifiers 10..49 are key codes.
+constexpr WORD kCmdOpen = 1001;
+constexpr WORD kCmdSaveAs = 1002;
+constexpr WORD kCmdExit = 1003;
+constexpr WORD kCmdCopy = 2001;
+constexpr WORD kCmdPaste = 2002;
+constexpr WORD kCmdEditRegisters = 2003;
+constexpr WORD kCmdEditCashFlows = 2004;
+constexpr WORD kCmdAlwaysOnTop = 4001;
+constexpr WORD kCmdKeyClicks = 4002;
+constexpr WORD kCmdConversion = 4003;
+constexpr WORD kCmdErase = 4035;     // Backspace, Left arrow
+constexpr WORD kCmdMinimize = 4099;  // Tab, character 13
+constexpr WORD kCmdHelpIndex = 6001;
+constexpr WORD kCmdHelpWhat = 6002;
+constexpr WORD kCmdHelpOnHelp = 6003;
+constexpr WORD kCmdAbout = 6004;
+constexpr WORD kCmdSchedule = 7001;
+constexpr WORD kCmdStatViewer = 7002;
+constexpr WORD kCmdStackViewer = 7003;
+constexpr WORD kCmdFinRegViewer = 7004;
+// Sent to a viewer: re-read the calculator.
+constexpr WORD kCmdViewerRefresh = 124;
+// The accelerator table's resource number.
+constexpr WORD kAcceleratorTableId = 12;
+
+// --- Start-up, main loop and shut-down ------------------------------------------------------
+
+// The program's entry, called by the platform with the instance, the instance of a copy already
+// running (null when none), the command line and the initial show state. Answers the exit code.
+int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int cmdShow);
+// The "Unable to run" box when no main window exists yet (answers 0); ends the program at once
+// otherwise.
+int ReportStartupFailure();
+// Called when an allocation fails; returning asks for another try.
+void OutOfMemoryHandler();
+// Offers `msg` to the open modeless windows; true when one of them took it.
+bool PreTranslateDialogMessage(MSG* msg);
+// One message of the main loop, taken from the queue: modeless windows, accelerators, then
+// translation and dispatch.
+void DispatchLoopMessage(MSG* msg);
+// The main loop: runs keystroke programs in idle time, sleeps otherwise. Answers the quit code.
+int RunMessageLoop();
+// Registers the four window classes; false when one cannot be registered.
+bool RegisterWindowClasses();
+
+// A saved window placement; -32768 marks a value that was not saved.
+struct Placement {
+  int16_t x = -32768, y = -32768, width = -32768, height = -32768;
+};
+constexpr int16_t kNotSaved = -32768;
+// The saved placement when it fits the screen, else 16, 16 and ten sixteenths of the screen.
+Placement ChoosePlacement(Placement saved, int16_t screenWidth, int16_t screenHeight);
+// The main window's WM_DESTROY work: saves everything and posts the quit message.
+void ShutDown(HWND hwnd);
+
+// --- The main window ------------------------------------------------------------------------
+
+// The main window's procedure (the platform's procedure type already has the name WNDPROC).
+LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The common end of every key road: focus, click, ProcessKey, viewers.
 void PressKey(HWND button, int code);
+// A running program's key: processed at once while the program runs, posted otherwise, dropped
+// while an error is shown.
+void FeedKey(int16_t key);
 // Posts WM_CLOSE to the main window (the Off key).
 void RequestClose();
 bool RefreshViewers();
@@ -41,3 +109,36 @@ void RefreshIntlSettings();
 void SetTopmost(HWND hwnd, bool on);
 // Shows the help topic `context` (help comes later: this only leaves help mode).
 void ShowHelp(int context, int command);
+// Installs the engine host that drives the display window and the main window.
+void InstallWindowHost();
+
+// --- Settings file --------------------------------------------------------------------------
+
+// Works out ProgramDir, reads the settings into the options and `saved`, and loads the state
+// file.
+void ReadSettings(Placement* saved);
+// Writes the placement of `mainWindow`, the options and the fonts, then the state file (with the
+// retry box while it cannot be written).
+void WriteSettings(HWND mainWindow);
+// The full path of the state file NUMIRA.FIN.
+void StateFilePath(char* out, int size);
+
+// --- Data files -----------------------------------------------------------------------------
+
+// Reads a data file into the calculator; reports a foreign or damaged file in a message box.
+bool LoadDataFile(const char* path);
+// File / Open and File / Save As.
+void OpenCommand(HWND owner);
+void SaveAsCommand(HWND owner);
+// Writes the calculator to `path` until it succeeds or the user cancels the retry box, which
+// names the file as `shownName`. True when the file was written.
+bool WriteDataFileWithRetry(const char* path, const char* shownName);
+
+// --- Clipboard ------------------------------------------------------------------------------
+
+// Edit / Copy: x as text ("%.*LG", 15 digits).
+void CopyX(HWND hwnd);
+// True when the clipboard holds a number Paste accepts; `value` (optional) gets it, or 0.
+bool ClipboardNumber(HWND hwnd, Real* value);
+// Edit / Paste: pushes the clipboard's number onto the stack.
+void PasteX(HWND hwnd);

@@ -10,6 +10,7 @@ int16_t ScreenWidth = 0, ScreenHeight = 0;
 int16_t PixelsPerInchX = 96, PixelsPerInchY = 96;
 int16_t ScreenColors = 0;
 bool Ctl3dActive = false;
+HACCEL AcceleratorTable;
 
 bool AlwaysOnTop = false;
 bool KeyClicks = false;
@@ -18,4 +19,8 @@ int UseAsWinCalc = 0;
 HWND StackViewer, FinRegViewer, StatViewer;
 bool StateDirty = false;
 bool BusyCursor = false;
+int16_t EraseCount = 0;
+int16_t CompactingCount = 0;
+bool IsWindows30 = false;
+HICON DragIcon, MinimizedIcon;
 bool HelpMode = false;

@@ -1,0 +1,204 @@
+// The program's entry and outermost control flow: one copy per user and display, the window
+// classes, the settings and the state, the placement and creation of the main window, the main
+// loop (which runs keystroke programs in idle time), the shut-down sequence, and the handler of
+// failed allocations.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "engine/engine.h"
+#include "face/face.h"
+#include "resources/app/app_resources.h"
+#include "resources/string_table.h"
+#include "shell/app.h"
+
+namespace {
+
+constexpr int kTextAppBaseName = 11001;
+constexpr int kTextUnableToRun = 6005;
+constexpr int kTextCalcDisp = 11002;
+constexpr int kTextLabel = 11003;
+constexpr int kTextOrinButton = 11004;
+constexpr int kTextDisplayDriver = 11008;
+constexpr int kTextButtonClass = 11010;
+constexpr int kTextHandCursor = 11011;
+// The longest path the command line may name.
+constexpr size_t kMaxPath = 4095;
+
+// The first copy is restored when minimised and brought to the front otherwise.
+int ActivatePreviousInstance(HINSTANCE previous) {
+  MainWindow = FindWindow(AppBaseName, nullptr);
+  if (!IsWindow(MainWindow) || HINSTANCE(GetWindowWord(MainWindow, GWW_HINSTANCE)) != previous)
+    return ReportStartupFailure();
+  if (IsIconic(MainWindow))
+    SendMessage(MainWindow, WM_SYSCOMMAND, SC_RESTORE, 0);
+  else
+    SetWindowPos(MainWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
+  return 0;
+}
+
+bool ReadScreen() {
+  HDC ic = CreateIC(StringText(kTextDisplayDriver), nullptr, nullptr, nullptr);
+  if (!ic) return false;
+  ScreenWidth = static_cast<int16_t>(GetDeviceCaps(ic, HORZRES));
+  ScreenHeight = static_cast<int16_t>(GetDeviceCaps(ic, VERTRES));
+  PixelsPerInchX = static_cast<int16_t>(GetDeviceCaps(ic, LOGPIXELSX));
+  PixelsPerInchY = static_cast<int16_t>(GetDeviceCaps(ic, LOGPIXELSY));
+  ScreenColors = static_cast<int16_t>(GetDeviceCaps(ic, NUMCOLORS));
+  DeleteDC(ic);
+  return true;
+}
+
+bool inOutOfMemoryBox = false;
+
+}  // namespace
+
+int ReportStartupFailure() {
+  if (MainWindow) std::abort();
+  MessageBeep(MB_ICONHAND);
+  char text[64];
+  std::snprintf(text, sizeof text, StringText(kTextUnableToRun), AppBaseName);
+  MessageBox(HWND(), text, nullptr, MB_SYSTEMMODAL | MB_ICONHAND);
+  return 0;
+}
+
+// The box itself needs memory: a failure while it is up is not offered to the user again.
+void OutOfMemoryHandler() {
+  if (inOutOfMemoryBox) throw std::bad_alloc();
+  inOutOfMemoryBox = true;
+  GlobalCompact(0xFFFFFFFF);
+  int answer = MessageBox(HWND(), "Memory Exhasted!", AppBaseName,
+                          MB_SYSTEMMODAL | MB_ICONHAND | MB_ABORTRETRYIGNORE);
+  inOutOfMemoryBox = false;
+  if (answer == IDABORT) std::abort();
+}
+
+bool RegisterWindowClasses() {
+  WNDCLASS main;
+  main.style = CS_HREDRAW | CS_VREDRAW;
+  main.lpfnWndProc = MAINWNDPROC;
+  main.hInstance = AppInstance;
+  main.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
+  main.lpszMenuName = AppBaseName;
+  main.lpszClassName = AppBaseName;
+  if (!RegisterClass(&main)) return false;
+
+  WNDCLASS display = main;
+  display.lpfnWndProc = CALCDISPPROC;
+  display.lpszMenuName = nullptr;
+  display.lpszClassName = StringText(kTextCalcDisp);
+  if (!RegisterClass(&display)) return false;
+
+  WNDCLASS label = display;
+  label.lpfnWndProc = LABEL;
+  label.lpszClassName = StringText(kTextLabel);
+  if (!RegisterClass(&label)) return false;
+
+  // The key buttons are system buttons with the program's own procedure in front and the hand
+  // cursor.
+  WNDCLASS button;
+  if (!GetClassInfo(HINSTANCE(), StringText(kTextButtonClass), &button)) return false;
+  systemButtonProc = button.lpfnWndProc;
+  button.hInstance = AppInstance;
+  button.lpfnWndProc = ORINBUTTONPROC;
+  if (HCURSOR hand = LoadCursor(AppInstance, StringText(kTextHandCursor))) button.hCursor = hand;
+  button.lpszMenuName = nullptr;
+  button.lpszClassName = StringText(kTextOrinButton);
+  return RegisterClass(&button) != 0;
+}
+
+Placement ChoosePlacement(Placement saved, int16_t screenWidth, int16_t screenHeight) {
+  const Placement& s = saved;
+  bool allSaved =
+      s.x != kNotSaved && s.y != kNotSaved && s.width != kNotSaved && s.height != kNotSaved;
+  if (allSaved && s.width < screenWidth && s.height < screenHeight &&
+      s.x + s.width <= screenWidth && s.y + s.height <= screenHeight)
+    return saved;
+  Placement fallback;
+  fallback.x = 16;
+  fallback.y = 16;
+  // Ten sixteenths in full integers: a screen of more than 3276 pixels would overflow 16 bits.
+  fallback.width = static_cast<int16_t>(screenWidth * 10 / 16);
+  fallback.height = static_cast<int16_t>(screenHeight * 10 / 16);
+  return fallback;
+}
+
+bool PreTranslateDialogMessage(MSG* msg) {
+  if (!StackViewer && !StatViewer && !FinRegViewer && !SplashWindow) return false;
+  for (HWND window : {StackViewer, StatViewer, FinRegViewer, SplashWindow}) {
+    if (window && IsWindow(window) && IsDialogMessage(window, msg)) return true;
+  }
+  return false;
+}
+
+void DispatchLoopMessage(MSG* msg) {
+  if (PreTranslateDialogMessage(msg)) return;
+  if (AcceleratorTable && TranslateAccelerator(MainWindow, AcceleratorTable, msg)) return;
+  TranslateMessage(msg);
+  DispatchMessage(msg);
+}
+
+// A running program advances only while the queue is empty, so every message is served between
+// two slices; otherwise the loop sleeps until a message arrives.
+int RunMessageLoop() {
+  MSG msg;
+  for (;;) {
+    if (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) break;
+      DispatchLoopMessage(&msg);
+    } else if (machine.runState == 8) {
+      RunProgramSlice();
+    } else {
+      WaitMessage();
+    }
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+void ShutDown(HWND hwnd) {
+  SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
+  EnableWindow(hwnd, FALSE);
+  ShowWindow(hwnd, SW_HIDE);
+  HWND focus = GetFocus();
+  if (focus && focus != hwnd) UpdateWindow(focus);
+  WriteSettings(hwnd);
+  ReleaseFaceResources();
+  // Every settings and data file write is synced as it replaces its file: nothing is left to
+  // flush here.
+  PostQuitMessage(0);
+}
+
+int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int cmdShow) {
+  AppInstance = instance;
+  std::set_new_handler(OutOfMemoryHandler);
+  std::snprintf(AppBaseName, sizeof AppBaseName, "%s", StringText(kTextAppBaseName));
+  RegisterAppResources();
+  InstallWindowHost();
+
+  if (previous) return ActivatePreviousInstance(previous);
+  if (!RegisterWindowClasses()) return ReportStartupFailure();
+  // The splash window is not part of the program yet: SplashWindow stays 0.
+
+  Placement saved;
+  ReadSettings(&saved);
+  if (commandLine && *commandLine) {
+    if (std::strlen(commandLine) > kMaxPath) return 0;
+    LoadDataFile(commandLine);
+  }
+  if (!ReadScreen()) return ReportStartupFailure();
+  Placement place = ChoosePlacement(saved, ScreenWidth, ScreenHeight);
+
+  HWND created = CreateWindow(AppBaseName, "Numira", WS_OVERLAPPEDWINDOW, place.x, place.y,
+                              place.width, place.height, HWND(), HMENU(), AppInstance);
+  // WM_CREATE records the window before it may refuse the creation.
+  MainWindow = created;
+  if (!created) return ReportStartupFailure();
+  // The three-dimensional control library does not exist on this platform.
+  Ctl3dActive = false;
+  AcceleratorTable = LoadAccelerators(AppInstance, MAKEINTRESOURCE(kAcceleratorTableId));
+  ShowWindow(MainWindow, cmdShow);
+  UpdateWindow(MainWindow);
+  if (AlwaysOnTop) SetTopmost(MainWindow, true);
+  return RunMessageLoop();
+}
