@@ -25,14 +25,88 @@ void InvalidateInner(HWND hwnd) {
   InvalidateRect(hwnd, &r, FALSE);
 }
 
+POINT Pt(int x, int y) {
+  return POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+}
+
 int TextWidth(HDC hdc, const char* text) {
   return LOWORD(GetTextExtent(hdc, text, -1));
 }
 
-// Selects the largest font like the digit font, one unit smaller at each try, in which the
-// exponent, the text and one space fit `room`; the last try is of absolute height 3. Answers the
-// font it made and left selected (null when the system font stays selected).
-HFONT SelectFittedFont(HDC hdc, const char* exponent, int room) {
+struct Annunciator {
+  uint16_t bit;
+  int textId;  // 0: the text below
+  const char* text;
+  int slot;  // sevenths of the width from the left; the sixth stays empty
+};
+const Annunciator kAnnunciators[] = {
+    {kAnnF, 0, "f", 0},      {kAnnG, 0, "g", 1}, {kAnnBegin, 7006, "", 2},
+    {kAnnDMY, 0, "D.MY", 3}, {kAnnC, 0, "C", 4}, {kAnnPrgm, 0, "PRGM", 6},
+};
+
+void Paint(HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC hdc = BeginPaint(hwnd, &ps);
+  if (!faceResourcesReady) CreateFaceResources(hdc);
+
+  RECT r;
+  GetClientRect(hwnd, &r);
+  const int16_t w = r.right, h = r.bottom;
+  FillRect(hdc, &r, face.brKeyFace);
+
+  // The frame: dark along the top and left, light along the bottom and right, mitred.
+  SelectObject(hdc, HPEN(GetStockObject(NULL_PEN)));
+  const POINT dark[] = {Pt(0, h), Pt(2, h - 2), Pt(2, 2), Pt(w - 2, 2),
+                        Pt(w, 0), Pt(0, 0),     Pt(0, h)};
+  const POINT light[] = {Pt(0, h), Pt(2, h - 2), Pt(w - 2, h - 2), Pt(w - 2, 2),
+                         Pt(w, 0), Pt(w, h),     Pt(0, h)};
+  SelectObject(hdc, face.brKeyDark);
+  Polygon(hdc, dark, 7);
+  SelectObject(hdc, face.brKeyLight);
+  Polygon(hdc, light, 7);
+
+  SetBkMode(hdc, TRANSPARENT);
+  SetTextColor(hdc, RGB(0, 0, 0));
+  RECT text{6, 4, static_cast<int16_t>(w - 2), static_cast<int16_t>(h - 2)};
+
+  char exponent[16] = "";
+  if (displayState.exponentVisible)
+    std::snprintf(exponent, sizeof exponent, " %c%.3d ", displayState.shownExponentSign,
+                  static_cast<int>(displayState.shownExponent));
+  HFONT fitted = SelectDisplayFont(hdc, displayState.exponentVisible ? exponent : nullptr,
+                                   text.right - text.left);
+
+  const int16_t textRight = text.right;
+  if (displayState.exponentVisible) {
+    DrawText(hdc, exponent, -1, &text, DT_SINGLELINE | DT_RIGHT | DT_TOP);
+    text.right = static_cast<int16_t>(text.right - TextWidth(hdc, exponent));
+  }
+  DrawText(hdc, displayState.shownText, -1, &text, DT_SINGLELINE | DT_LEFT | DT_TOP);
+  text.right = textRight;
+  SelectObject(hdc, face.fontAnnunciator);
+  if (fitted) DeleteObject(fitted);
+
+  if (displayState.shownAnnunciators != 0) {
+    const int16_t q = text.right;
+    for (const Annunciator& a : kAnnunciators) {
+      if (!(displayState.shownAnnunciators & a.bit)) continue;
+      // The f slot starts at the text's left edge, the others at their seventh.
+      RECT slot{static_cast<int16_t>(a.slot == 0 ? 6 : (a.slot * q) / 7), text.top,
+                static_cast<int16_t>(((a.slot + 1) * q) / 7), text.bottom};
+      if (a.slot == 1) {  // the g slot is measured in whole sevenths
+        slot.left = static_cast<int16_t>(q / 7);
+        slot.right = static_cast<int16_t>(2 * (q / 7));
+      }
+      const char* label = a.textId ? StringText(a.textId) : a.text;
+      DrawText(hdc, label, -1, &slot, DT_SINGLELINE | DT_CENTER | DT_BOTTOM);
+    }
+  }
+  EndPaint(hwnd, &ps);
+}
+
+}  // namespace
+
+HFONT SelectDisplayFont(HDC hdc, const char* exponent, int room) {
   SelectObject(hdc, face.fontDigit);
   TEXTMETRIC tm;
   GetTextMetrics(hdc, &tm);
@@ -66,85 +140,10 @@ HFONT SelectFittedFont(HDC hdc, const char* exponent, int room) {
   return selected;
 }
 
-struct Annunciator {
-  uint16_t bit;
-  int textId;  // 0: the text below
-  const char* text;
-  int slot;  // sevenths of the width from the left; the sixth stays empty
-};
-const Annunciator kAnnunciators[] = {
-    {kAnnF, 0, "f", 0},      {kAnnG, 0, "g", 1}, {kAnnBegin, 7006, "", 2},
-    {kAnnDMY, 0, "D.MY", 3}, {kAnnC, 0, "C", 4}, {kAnnPrgm, 0, "PRGM", 6},
-};
-
-void Paint(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC hdc = BeginPaint(hwnd, &ps);
-  if (!faceResourcesReady) CreateFaceResources(hdc);
-
-  RECT r;
-  GetClientRect(hwnd, &r);
-  const int16_t w = r.right, h = r.bottom;
-  FillRect(hdc, &r, face.brKeyFace);
-
-  // The frame: dark along the top and left, light along the bottom and right, mitred.
-  SelectObject(hdc, HPEN(GetStockObject(NULL_PEN)));
-  const POINT dark[] = {{0, h}, {2, static_cast<int16_t>(h - 2)},
-                        {2, 2}, {static_cast<int16_t>(w - 2), 2},
-                        {w, 0}, {0, 0},
-                        {0, h}};
-  const POINT light[] = {{0, h},
-                         {2, static_cast<int16_t>(h - 2)},
-                         {static_cast<int16_t>(w - 2), static_cast<int16_t>(h - 2)},
-                         {static_cast<int16_t>(w - 2), 2},
-                         {w, 0},
-                         {w, h},
-                         {0, h}};
-  SelectObject(hdc, face.brKeyDark);
-  Polygon(hdc, dark, 7);
-  SelectObject(hdc, face.brKeyLight);
-  Polygon(hdc, light, 7);
-
-  SetBkMode(hdc, TRANSPARENT);
-  SetTextColor(hdc, RGB(0, 0, 0));
-  RECT text{6, 4, static_cast<int16_t>(w - 2), static_cast<int16_t>(h - 2)};
-
-  char exponent[16] = "";
-  if (displayState.exponentVisible)
-    std::snprintf(exponent, sizeof exponent, " %c%.3d ", displayState.shownExponentSign,
-                  static_cast<int>(displayState.shownExponent));
-  HFONT fitted = SelectFittedFont(hdc, displayState.exponentVisible ? exponent : nullptr,
-                                  text.right - text.left);
-
-  const int16_t textRight = text.right;
-  if (displayState.exponentVisible) {
-    DrawText(hdc, exponent, -1, &text, DT_SINGLELINE | DT_RIGHT | DT_TOP);
-    text.right = static_cast<int16_t>(text.right - TextWidth(hdc, exponent));
-  }
-  DrawText(hdc, displayState.shownText, -1, &text, DT_SINGLELINE | DT_LEFT | DT_TOP);
-  text.right = textRight;
-  SelectObject(hdc, face.fontAnnunciator);
-  if (fitted) DeleteObject(fitted);
-
-  if (displayState.shownAnnunciators != 0) {
-    const int16_t q = text.right;
-    for (const Annunciator& a : kAnnunciators) {
-      if (!(displayState.shownAnnunciators & a.bit)) continue;
-      // The f slot starts at the text's left edge, the others at their seventh.
-      RECT slot{static_cast<int16_t>(a.slot == 0 ? 6 : (a.slot * q) / 7), text.top,
-                static_cast<int16_t>(((a.slot + 1) * q) / 7), text.bottom};
-      if (a.slot == 1) {  // the g slot is measured in whole sevenths
-        slot.left = static_cast<int16_t>(q / 7);
-        slot.right = static_cast<int16_t>(2 * (q / 7));
-      }
-      const char* label = a.textId ? StringText(a.textId) : a.text;
-      DrawText(hdc, label, -1, &slot, DT_SINGLELINE | DT_CENTER | DT_BOTTOM);
-    }
-  }
-  EndPaint(hwnd, &ps);
+void FormatExponentField(char* out, int size) {
+  std::snprintf(out, size, " %c%.3d ", displayState.shownExponentSign,
+                static_cast<int>(displayState.shownExponent));
 }
-
-}  // namespace
 
 LRESULT CALCDISPPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

@@ -27,6 +27,14 @@ struct DisplayState {
 extern DisplayState displayState;
 
 LRESULT CALCDISPPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The exponent field as the display draws it: a space, the sign character, the exponent as at
+// least three digits (a negative value brings its own minus), a space.
+void FormatExponentField(char* out, int size);
+// Selects into `hdc` the largest font like the digit font, one unit smaller at each try, in which
+// `exponent` (or null), the shown text and one space fit `room` pixels; the last try is of
+// absolute height 3. Answers that font, which the caller deletes after selecting another (null
+// when the digit font is under 3 units high and the system font stays selected).
+HFONT SelectDisplayFont(HDC hdc, const char* exponent, int room);
 
 // --- Keypad ----------------------------------------------------------------------------------
 

@@ -40,6 +40,10 @@ HWND CreateFaceChild(HWND parent, int classText, DWORD style, int id, const char
                       parent, HMENU(id), AppInstance);
 }
 
+POINT Pt(int x, int y) {
+  return POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+}
+
 int16_t Percent(int value, int percent) {
   return static_cast<int16_t>(static_cast<int32_t>(value) * percent / 100);
 }
@@ -273,21 +277,11 @@ void DrawKeyButton(const DRAWITEMSTRUCT* item) {
     HBRUSH dark = pressed ? brushes.light : brushes.dark;
     SelectObject(hdc, HPEN(GetStockObject(NULL_PEN)));
     FillRect(hdc, &rc, brushes.face);
-    const int16_t l = rc.left, t = rc.top, r = rc.right, btm = rc.bottom;
-    const POINT upperLeft[] = {{l, btm},
-                               {static_cast<int16_t>(l + c), static_cast<int16_t>(btm - c)},
-                               {static_cast<int16_t>(l + c), static_cast<int16_t>(t + c)},
-                               {static_cast<int16_t>(r - c), static_cast<int16_t>(t + c)},
-                               {r, t},
-                               {l, t},
-                               {l, btm}};
-    const POINT lowerRight[] = {{l, btm},
-                                {static_cast<int16_t>(l + c), static_cast<int16_t>(btm - c)},
-                                {static_cast<int16_t>(r - c), static_cast<int16_t>(btm - c)},
-                                {static_cast<int16_t>(r - c), static_cast<int16_t>(t + c)},
-                                {r, t},
-                                {r, btm},
-                                {l, btm}};
+    const int l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
+    const POINT upperLeft[] = {Pt(l, b), Pt(l + c, b - c), Pt(l + c, t + c), Pt(r - c, t + c),
+                               Pt(r, t), Pt(l, t),         Pt(l, b)};
+    const POINT lowerRight[] = {Pt(l, b), Pt(l + c, b - c), Pt(r - c, b - c), Pt(r - c, t + c),
+                                Pt(r, t), Pt(r, b),         Pt(l, b)};
     SelectObject(hdc, light);
     Polygon(hdc, upperLeft, 7);
     SelectObject(hdc, dark);
