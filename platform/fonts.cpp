@@ -1,0 +1,380 @@
+// Fonts and text: font requests resolved through fontconfig ("Arial" is served by Liberation
+// Sans, "Symbol" by a symbol-encoded face), the height convention (negative: character height;
+// positive: cell height), text metrics and face names, and the text calls TextOut, DrawText and
+// GetTextExtent. Bytes are converted to Unicode by the selected font's character set.
+#include <fontconfig/fontconfig.h>
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/internal.h"
+
+namespace platform_internal {
+namespace {
+
+QString Generic(const LOGFONT& lf) {
+  BYTE family = lf.lfPitchAndFamily & 0xF0;
+  if (lf.lfCharSet == SYMBOL_CHARSET) return "Symbol";
+  if (family == FF_ROMAN) return "serif";
+  if (family == FF_MODERN || (lf.lfPitchAndFamily & 0x03) == FIXED_PITCH) return "monospace";
+  return "sans-serif";
+}
+
+// The family fontconfig serves for a request.
+QString ResolveFamily(const LOGFONT& lf) {
+  static bool initialised = FcInit();
+  QString face = QString::fromLatin1(lf.lfFaceName).trimmed();
+  if (face.isEmpty()) face = Generic(lf);
+  if (face.compare("System", Qt::CaseInsensitive) == 0) face = "Liberation Sans";
+  if (!initialised) return face;
+  FcPattern* pattern = FcPatternCreate();
+  QByteArray name = face.toUtf8();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+  int weight = lf.lfWeight > 0 ? lf.lfWeight : FW_NORMAL;
+  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+  if (lf.lfItalic) FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ITALIC);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  QString family = face;
+  if (match) {
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(match, FC_FAMILY, 0, &value) == FcResultMatch && value) {
+      family = QString::fromUtf8(reinterpret_cast<const char*>(value));
+    }
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return family;
+}
+
+// Faces whose characters sit at the byte positions of the symbol encoding.
+bool IsSymbolFace(const QString& family) {
+  return family.contains("Symbol", Qt::CaseInsensitive);
+}
+
+int CellHeight(const QFont& f) {
+  QFontMetrics m(f);
+  return m.ascent() + m.descent();
+}
+
+}  // namespace
+
+HFONT MakeFont(const LOGFONT& request, bool stock) {
+  auto o = std::make_unique<GdiObject>();
+  o->kind = GdiKind::Font;
+  o->stock = stock;
+  FontData& fd = o->font;
+  fd.request = request;
+  fd.request.lfFaceName[LF_FACESIZE - 1] = 0;
+  fd.family = ResolveFamily(fd.request);
+  fd.charSet = IsSymbolFace(fd.family)            ? SYMBOL_CHARSET
+               : request.lfCharSet == OEM_CHARSET ? OEM_CHARSET
+                                                  : ANSI_CHARSET;
+  QFont f(fd.family);
+  f.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferQuality));
+  f.setKerning(false);
+  int weight = request.lfWeight > 0 ? std::clamp<int>(request.lfWeight, 100, 900) : FW_NORMAL;
+  f.setWeight(QFont::Weight(weight));
+  f.setItalic(request.lfItalic);
+  f.setUnderline(request.lfUnderline);
+  f.setStrikeOut(request.lfStrikeOut);
+  int h = request.lfHeight;
+  if (h < 0) {
+    f.setPixelSize(std::max(1, -h));
+  } else if (h > 0) {
+    QFont probe = f;
+    probe.setPixelSize(100);
+    double cell100 = std::max(1, CellHeight(probe));
+    int guess = std::max(1, static_cast<int>(std::lround(h * 100.0 / cell100)));
+    int best = guess, bestError = 1 << 30;
+    for (int px = std::max(1, guess - 2); px <= guess + 2; ++px) {
+      f.setPixelSize(px);
+      int cell = CellHeight(f);
+      // The closest cell height, the smaller one on a tie (a request is never exceeded by more).
+      int error = std::abs(cell - h) * 2 + (cell > h ? 1 : 0);
+      if (error < bestError) bestError = error, best = px;
+    }
+    f.setPixelSize(best);
+  } else {
+    f.setPixelSize(13);
+  }
+  fd.qfont = f;
+  return HFONT(GdiObjects().Add(std::move(o)));
+}
+
+FontData* FontOf(HFONT font) {
+  GdiObject* o = Gdi(font.id);
+  return o && o->kind == GdiKind::Font ? &o->font : nullptr;
+}
+
+HFONT WindowFont(WindowRecord* w) {
+  if (w && FontOf(w->font)) return w->font;
+  return HFONT(GetStockObject(SYSTEM_FONT));
+}
+
+QFont QtFontFor(HFONT font, HDC) {
+  FontData* fd = FontOf(font);
+  if (!fd) fd = FontOf(HFONT(GetStockObject(SYSTEM_FONT)));
+  return fd ? fd->qfont : QFont();
+}
+
+TEXTMETRIC MetricsOf(HFONT font, HDC hdc) {
+  TEXTMETRIC tm;
+  FontData* fd = FontOf(font);
+  if (!fd) fd = FontOf(HFONT(GetStockObject(SYSTEM_FONT)));
+  if (!fd) return tm;
+  DeviceContext* dc = Dc(hdc);
+  QPrinter* printer = dc ? PrinterOf(dc) : nullptr;
+  QFontMetrics m = printer ? QFontMetrics(fd->qfont, printer) : QFontMetrics(fd->qfont);
+  tm.tmAscent = static_cast<int16_t>(m.ascent());
+  tm.tmDescent = static_cast<int16_t>(m.descent());
+  tm.tmHeight = static_cast<int16_t>(m.ascent() + m.descent());
+  tm.tmInternalLeading = static_cast<int16_t>(std::max(0, tm.tmHeight - fd->qfont.pixelSize()));
+  tm.tmExternalLeading = static_cast<int16_t>(std::max(0, m.leading()));
+  tm.tmAveCharWidth = static_cast<int16_t>(m.horizontalAdvance(QChar('x')));
+  tm.tmMaxCharWidth = static_cast<int16_t>(m.maxWidth());
+  tm.tmWeight = static_cast<int16_t>(fd->request.lfWeight > 0 ? fd->request.lfWeight : FW_NORMAL);
+  tm.tmItalic = fd->request.lfItalic;
+  tm.tmUnderlined = fd->request.lfUnderline;
+  tm.tmStruckOut = fd->request.lfStrikeOut;
+  tm.tmFirstChar = 0x20;
+  tm.tmLastChar = 0xFF;
+  tm.tmDefaultChar = '?';
+  tm.tmBreakChar = ' ';
+  bool fixed = QFontInfo(fd->qfont).fixedPitch();
+  BYTE family = fd->request.lfPitchAndFamily & 0xF0;
+  if (!family) family = fixed ? FF_MODERN : FF_SWISS;
+  tm.tmPitchAndFamily = static_cast<BYTE>(family | (fixed ? 0 : TMPF_FIXED_PITCH));
+  tm.tmCharSet = fd->charSet;
+  tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
+  return tm;
+}
+
+namespace {
+
+struct TextContext {
+  DeviceContext* dc = nullptr;
+  FontData* font = nullptr;
+  QFont qfont;
+  BYTE charSet = ANSI_CHARSET;
+};
+
+TextContext TextOf(HDC hdc) {
+  TextContext t;
+  t.dc = Dc(hdc);
+  if (!t.dc) return t;
+  t.font = FontOf(t.dc->state.font);
+  if (!t.font) t.font = FontOf(HFONT(GetStockObject(SYSTEM_FONT)));
+  if (t.font) {
+    t.qfont = t.font->qfont;
+    t.charSet = t.font->charSet;
+  }
+  return t;
+}
+
+QFontMetrics MetricsFor(const TextContext& t) {
+  QPrinter* printer = t.dc ? PrinterOf(t.dc) : nullptr;
+  return printer ? QFontMetrics(t.qfont, printer) : QFontMetrics(t.qfont);
+}
+
+// Device units to logical units along x and y, for the answers of the measuring calls.
+int ToLogicalX(const DcState& s, int v) {
+  if (s.mapMode == MM_TEXT || s.viewportExt.x() == 0) return v;
+  return std::abs(v * s.windowExt.x() / s.viewportExt.x());
+}
+int ToLogicalY(const DcState& s, int v) {
+  if (s.mapMode == MM_TEXT || s.viewportExt.y() == 0) return v;
+  return std::abs(v * s.windowExt.y() / s.viewportExt.y());
+}
+
+struct TextLine {
+  QString text;
+  int underline = -1;  // index of the character after "&"
+};
+
+TextLine StripPrefix(const QString& s, bool prefix) {
+  TextLine line;
+  if (!prefix) {
+    line.text = s;
+    return line;
+  }
+  for (int k = 0; k < s.size(); ++k) {
+    if (s[k] == '&' && k + 1 < s.size()) {
+      ++k;
+      if (s[k] != '&' && line.underline < 0) line.underline = static_cast<int>(line.text.size());
+      line.text.append(s[k]);
+    } else if (s[k] != '&') {
+      line.text.append(s[k]);
+    }
+  }
+  return line;
+}
+
+QString ExpandTabs(const QString& s) {
+  QString out;
+  for (QChar c : s) {
+    if (c == '\t') {
+      do
+        out.append(' ');
+      while (out.size() % 8 != 0);
+    } else {
+      out.append(c);
+    }
+  }
+  return out;
+}
+
+std::vector<TextLine> LayoutLines(const QString& text, UINT format, const QFontMetrics& m,
+                                  int width) {
+  bool prefix = !(format & DT_NOPREFIX);
+  std::vector<TextLine> lines;
+  if (format & DT_SINGLELINE) {
+    QString s = text;
+    s.remove('\r');
+    s.remove('\n');
+    if (format & DT_EXPANDTABS) s = ExpandTabs(s);
+    lines.push_back(StripPrefix(s, prefix));
+    return lines;
+  }
+  QString normalised = text;
+  normalised.replace("\r\n", "\n");
+  normalised.replace('\r', '\n');
+  const QStringList paragraphs = normalised.split('\n');
+  for (const QString& raw : paragraphs) {
+    QString paragraph = (format & DT_EXPANDTABS) ? ExpandTabs(raw) : raw;
+    if (!(format & DT_WORDBREAK)) {
+      lines.push_back(StripPrefix(paragraph, prefix));
+      continue;
+    }
+    // Greedy word wrap at blanks; a word wider than the rectangle keeps a line of its own.
+    QString current;
+    int k = 0;
+    bool any = false;
+    while (k <= paragraph.size()) {
+      int end = paragraph.indexOf(' ', k);
+      if (end < 0) end = static_cast<int>(paragraph.size());
+      QString word = paragraph.mid(k, end - k);
+      QString candidate = current.isEmpty() ? word : current + ' ' + word;
+      if (!current.isEmpty() && m.horizontalAdvance(StripPrefix(candidate, prefix).text) > width) {
+        lines.push_back(StripPrefix(current, prefix));
+        current = word;
+      } else {
+        current = candidate;
+      }
+      any = true;
+      k = end + 1;
+    }
+    if (any) lines.push_back(StripPrefix(current, prefix));
+  }
+  return lines;
+}
+
+}  // namespace
+
+}  // namespace platform_internal
+
+using namespace platform_internal;
+
+HFONT CreateFontIndirect(const LOGFONT* font) {
+  if (!font) return HFONT();
+  return MakeFont(*font, false);
+}
+
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                 BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
+                 BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, const char* face) {
+  LOGFONT lf;
+  lf.lfHeight = static_cast<int16_t>(height);
+  lf.lfWidth = static_cast<int16_t>(width);
+  lf.lfEscapement = static_cast<int16_t>(escapement);
+  lf.lfOrientation = static_cast<int16_t>(orientation);
+  lf.lfWeight = static_cast<int16_t>(weight);
+  lf.lfItalic = italic;
+  lf.lfUnderline = underline;
+  lf.lfStrikeOut = strikeOut;
+  lf.lfCharSet = charSet;
+  lf.lfOutPrecision = outPrecision;
+  lf.lfClipPrecision = clipPrecision;
+  lf.lfQuality = quality;
+  lf.lfPitchAndFamily = pitchAndFamily;
+  if (face) snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face);
+  return CreateFontIndirect(&lf);
+}
+
+BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics) {
+  DeviceContext* dc = Dc(hdc);
+  if (!dc || !metrics) return FALSE;
+  *metrics = MetricsOf(dc->state.font, hdc);
+  return TRUE;
+}
+
+int GetTextFace(HDC hdc, int size, char* out) {
+  DeviceContext* dc = Dc(hdc);
+  if (!dc || !out || size <= 0) return 0;
+  FontData* fd = FontOf(dc->state.font);
+  std::string name = fd ? fd->family.toLatin1().toStdString() : std::string();
+  int n = std::min<int>(size - 1, static_cast<int>(name.size()));
+  memcpy(out, name.data(), n);
+  out[n] = 0;
+  return n;
+}
+
+DWORD GetTextExtent(HDC hdc, const char* text, int count) {
+  SIZE s;
+  if (!GetTextExtentPoint(hdc, text, count, &s)) return 0;
+  return MAKELONG(static_cast<WORD>(s.cx), static_cast<WORD>(s.cy));
+}
+
+BOOL GetTextExtentPoint(HDC hdc, const char* text, int count, SIZE* size) {
+  TextContext t = TextOf(hdc);
+  if (!t.dc || !size) return FALSE;
+  QFontMetrics m = MetricsFor(t);
+  QString s = ToUnicode(text, count, t.charSet);
+  size->cx = static_cast<int16_t>(ToLogicalX(t.dc->state, m.horizontalAdvance(s)));
+  size->cy = static_cast<int16_t>(ToLogicalY(t.dc->state, m.ascent() + m.descent()));
+  return TRUE;
+}
+
+BOOL TextOut(HDC hdc, int x, int y, const char* text, int count) {
+  TextContext t = TextOf(hdc);
+  if (!t.dc || !text) return FALSE;
+  return DrawTextAt(hdc, x, y, ToUnicode(text, count, t.charSet)) ? TRUE : FALSE;
+}
+
+int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format) {
+  TextContext t = TextOf(hdc);
+  if (!t.dc || !text || !rect) return 0;
+  QFontMetrics m = MetricsFor(t);
+  QString s = ToUnicode(text, count, t.charSet);
+  int lineHeight =
+      m.ascent() + m.descent() + ((format & DT_EXTERNALLEADING) ? std::max(0, m.leading()) : 0);
+  // The rectangle's width in device units, for word wrapping.
+  POINT corners[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};
+  LPtoDP(hdc, corners, 2);
+  int deviceWidth = std::abs(corners[1].x - corners[0].x);
+  std::vector<TextLine> lines = LayoutLines(s, format, m, deviceWidth);
+  int widest = 0;
+  for (const TextLine& l : lines)
+    widest = std::max(widest, m.horizontalAdvance(l.text));
+  int total = lineHeight * static_cast<int>(lines.size());
+  if (format & DT_CALCRECT) {
+    rect->right = static_cast<int16_t>(rect->left + ToLogicalX(t.dc->state, widest));
+    rect->bottom = static_cast<int16_t>(rect->top + ToLogicalY(t.dc->state, total));
+    return ToLogicalY(t.dc->state, total);
+  }
+  std::vector<QString> texts;
+  std::vector<int> underlines;
+  for (const TextLine& l : lines) {
+    texts.push_back(l.text);
+    underlines.push_back(l.underline);
+  }
+  QRect logical(QPoint(rect->left, rect->top), QPoint(rect->right, rect->bottom));
+  DrawTextLines(hdc, logical, !(format & DT_NOCLIP), format, texts, underlines, lineHeight);
+  return ToLogicalY(t.dc->state, total);
+}

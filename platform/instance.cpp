@@ -1,0 +1,215 @@
+// The entry point and the single instance. RunWinMain makes the application and finds out whether
+// a first copy of the same program file runs for this user on this display: the first copy holds
+// a lock file and answers on a local socket; a second copy gets that copy's instance as its
+// previous instance, and FindWindow, IsIconic, GetWindowWord, SendMessage (WM_SYSCOMMAND) and
+// SetWindowPos (show and bring to the top) reach the first copy's windows through the socket.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QWidget>
+#include <memory>
+
+#include "platform/internal.h"
+
+using namespace platform_internal;
+
+namespace {
+
+constexpr uint16_t kProgramInstance = 0x0030;
+
+struct InstanceService {
+  std::unique_ptr<QLockFile> lock;
+  std::unique_ptr<QLocalServer> server;
+  std::unique_ptr<QLocalSocket> client;
+  HINSTANCE previous;
+  std::map<uint16_t, uint16_t> remote;  // proxy handle -> the first copy's handle
+  uint16_t nextProxy = kFirstRemoteWindow;
+  bool started = false;
+};
+
+InstanceService& Service() {
+  static InstanceService service;
+  return service;
+}
+
+// One key per program file, user and display.
+QString Key() {
+  char path[4096];
+  int n = GetModuleFileName(HINSTANCE(), path, sizeof path);
+  QString display = QGuiApplication::platformName();
+  if (display == "xcb") display += QString::fromLocal8Bit(qgetenv("DISPLAY"));
+  if (display.startsWith("wayland")) display += QString::fromLocal8Bit(qgetenv("WAYLAND_DISPLAY"));
+  QByteArray id = QByteArray(path, n) + '\n' + display.toUtf8();
+  QString hash = QCryptographicHash::hash(id, QCryptographicHash::Sha1).toHex().left(16);
+  return QString("numira-%1-%2").arg(getuid()).arg(hash);
+}
+
+QString LockPath(const QString& key) {
+  QString dir = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
+  if (dir.isEmpty() || !QFileInfo(dir).isDir()) dir = QDir::tempPath();
+  return dir + "/" + key + ".lock";
+}
+
+QString Answer(const QString& line) {
+  QStringList parts = line.split(' ');
+  if (parts.isEmpty()) return "0";
+  const QString& verb = parts[0];
+  auto number = [&](int k) { return k < parts.size() ? parts[k].toLongLong() : 0; };
+  if (verb == "INSTANCE") return QString::number(kProgramInstance);
+  if (verb == "FIND") {
+    QByteArray cls = QByteArray::fromHex(parts.value(1).toLatin1());
+    QByteArray title = QByteArray::fromHex(parts.value(2).toLatin1());
+    bool anyTitle = parts.value(3) == "1";
+    HWND h = FindWindow(cls.isEmpty() ? nullptr : cls.constData(),
+                        anyTitle ? nullptr : title.constData());
+    return QString::number(IsRemote(h) ? 0 : h.id);
+  }
+  HWND h(static_cast<int>(number(1)));
+  if (!Win(h)) return "0";
+  if (verb == "ICONIC") return IsIconic(h) ? "1" : "0";
+  if (verb == "WORD") return QString::number(GetWindowWord(h, static_cast<int>(number(2))));
+  if (verb == "SYSCOMMAND") {
+    return QString::number(SendMessage(h, WM_SYSCOMMAND, static_cast<WPARAM>(number(2)), 0));
+  }
+  if (verb == "SHOW") {
+    ShowWindow(h, SW_SHOW);
+    BringWindowToTop(h);
+    return "1";
+  }
+  return "0";
+}
+
+void Serve(QLocalServer* server) {
+  QObject::connect(server, &QLocalServer::newConnection, [server] {
+    while (QLocalSocket* socket = server->nextPendingConnection()) {
+      QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+      QObject::connect(socket, &QLocalSocket::readyRead, [socket] {
+        while (socket->canReadLine()) {
+          QString line = QString::fromUtf8(socket->readLine()).trimmed();
+          socket->write((Answer(line) + "\n").toUtf8());
+          socket->flush();
+        }
+      });
+    }
+  });
+}
+
+// Asks the first copy; every wait is bounded.
+QString Ask(const QString& line) {
+  QLocalSocket* s = Service().client.get();
+  if (!s || s->state() != QLocalSocket::ConnectedState) return QString();
+  s->write((line + "\n").toUtf8());
+  if (!s->waitForBytesWritten(2000)) return QString();
+  for (int k = 0; k < 20 && !s->canReadLine(); ++k) {
+    if (!s->waitForReadyRead(250) && s->state() != QLocalSocket::ConnectedState) break;
+  }
+  if (!s->canReadLine()) return QString();
+  return QString::fromUtf8(s->readLine()).trimmed();
+}
+
+uint16_t RemoteId(HWND h) {
+  auto it = Service().remote.find(h.id);
+  return it == Service().remote.end() ? 0 : it->second;
+}
+
+void Start() {
+  InstanceService& s = Service();
+  if (s.started) return;
+  s.started = true;
+  QString key = Key();
+  s.lock = std::make_unique<QLockFile>(LockPath(key));
+  s.lock->setStaleLockTime(0);
+  if (s.lock->tryLock(0)) {
+    QLocalServer::removeServer(key);
+    s.server = std::make_unique<QLocalServer>();
+    s.server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (s.server->listen(key)) Serve(s.server.get());
+    return;
+  }
+  // A first copy holds the lock; it may still be starting, so its socket gets a few seconds.
+  s.previous = HINSTANCE(kProgramInstance);
+  s.client = std::make_unique<QLocalSocket>();
+  for (int k = 0; k < 20; ++k) {
+    s.client->connectToServer(key);
+    if (s.client->waitForConnected(250)) break;
+    usleep(100000);
+  }
+  QString answer = Ask("INSTANCE");
+  if (!answer.isEmpty()) s.previous = HINSTANCE(answer.toInt());
+}
+
+}  // namespace
+
+namespace platform_internal {
+
+bool IsRemote(HWND hwnd) {
+  return hwnd.id >= kFirstRemoteWindow && RemoteId(hwnd) != 0;
+}
+
+HWND FindRemoteWindow(const char* className, const char* title) {
+  InstanceService& s = Service();
+  if (!s.client) return HWND();
+  QString line = QString("FIND %1 %2 %3")
+                     .arg(QString::fromLatin1(QByteArray(className ? className : "").toHex()))
+                     .arg(QString::fromLatin1(QByteArray(title ? title : "").toHex()))
+                     .arg(title ? "0" : "1");
+  QString answer = Ask(line);
+  uint16_t id = static_cast<uint16_t>(answer.toUInt());
+  if (!id) return HWND();
+  for (auto& [proxy, remote] : s.remote) {
+    if (remote == id) return HWND(proxy);
+  }
+  uint16_t proxy = s.nextProxy++;
+  s.remote[proxy] = id;
+  return HWND(proxy);
+}
+
+LRESULT SendRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
+  uint16_t id = RemoteId(hwnd);
+  if (!id || message != WM_SYSCOMMAND) return 0;
+  return Ask(QString("SYSCOMMAND %1 %2").arg(id).arg(wParam)).toLongLong();
+}
+
+bool RemoteIsIconic(HWND hwnd) {
+  uint16_t id = RemoteId(hwnd);
+  return id && Ask(QString("ICONIC %1").arg(id)) == "1";
+}
+
+bool RemoteSetWindowPos(HWND hwnd, UINT flags) {
+  uint16_t id = RemoteId(hwnd);
+  if (!id) return false;
+  if (!(flags & SWP_SHOWWINDOW) && (flags & SWP_NOZORDER)) return true;
+  return Ask(QString("SHOW %1").arg(id)) == "1";
+}
+
+WORD RemoteWindowWord(HWND hwnd, int index) {
+  uint16_t id = RemoteId(hwnd);
+  if (!id) return 0;
+  return static_cast<WORD>(Ask(QString("WORD %1 %2").arg(id).arg(index)).toUInt());
+}
+
+}  // namespace platform_internal
+
+HINSTANCE ProgramInstance() {
+  return HINSTANCE(kProgramInstance);
+}
+
+int RunWinMain(int argc, char** argv, WINMAIN winMain) {
+  std::unique_ptr<QApplication> app;
+  if (!QApplication::instance()) app = std::make_unique<QApplication>(argc, argv);
+  InstallInputFilter();
+  Start();
+  std::string commandLine;
+  for (int k = 1; k < argc; ++k) {
+    if (k > 1) commandLine += ' ';
+    commandLine += argv[k];
+  }
+  int rc = winMain(ProgramInstance(), Service().previous, commandLine.c_str(), SW_SHOWNORMAL);
+  return rc;
+}

@@ -1,0 +1,99 @@
+// Message boxes and beeps: QMessageBox run inside the program's own loop with the owner disabled,
+// the buttons and icons of the box types, "Error" as the caption when none is given, system-modal
+// boxes kept above every window. MessageBeep is the system beep. With scripted answers (tests)
+// no box is shown.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/internal.h"
+
+using namespace platform_internal;
+
+namespace {
+
+struct ButtonSpec {
+  QMessageBox::StandardButton qt;
+  int id;
+};
+
+std::vector<ButtonSpec> ButtonsOf(UINT type) {
+  switch (type & 0x0F) {
+    case MB_OKCANCEL:
+      return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_ABORTRETRYIGNORE:
+      return {{QMessageBox::Abort, IDABORT},
+              {QMessageBox::Retry, IDRETRY},
+              {QMessageBox::Ignore, IDIGNORE}};
+    case MB_YESNOCANCEL:
+      return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNO:
+      return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    case MB_RETRYCANCEL:
+      return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+  }
+  return {{QMessageBox::Ok, IDOK}};
+}
+
+QMessageBox::Icon IconOf(UINT type) {
+  switch (type & 0xF0) {
+    case MB_ICONHAND:
+      return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+      return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+      return QMessageBox::Warning;
+    case MB_ICONASTERISK:
+      return QMessageBox::Information;
+  }
+  return QMessageBox::NoIcon;
+}
+
+int DefaultIndex(UINT type, size_t count) {
+  size_t k = (type & 0x0F00) >> 8;
+  return static_cast<int>(k < count ? k : 0);
+}
+
+}  // namespace
+
+int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
+  std::string body = text ? text : "";
+  std::string title = caption ? caption : "Error";
+  std::vector<ButtonSpec> buttons = ButtonsOf(type);
+  RecordMessageBox(owner, body, title, type);
+  if (ScriptedAnswers()) {
+    int answer = 0;
+    if (TakeMessageBoxAnswer(&answer)) return answer;
+    return buttons[DefaultIndex(type, buttons.size())].id;
+  }
+  if (!QApplication::instance()) return 0;
+  QMessageBox box(IconOf(type), ToUnicode(title.c_str(), -1, ANSI_CHARSET),
+                  ToUnicode(body.c_str(), -1, ANSI_CHARSET));
+  std::vector<QAbstractButton*> made;
+  for (const ButtonSpec& b : buttons)
+    made.push_back(box.addButton(b.qt));
+  box.setDefaultButton(static_cast<QPushButton*>(made[DefaultIndex(type, made.size())]));
+  bool hasCancel = false;
+  for (const ButtonSpec& b : buttons)
+    hasCancel |= b.id == IDCANCEL;
+  if (hasCancel) {
+    for (size_t k = 0; k < buttons.size(); ++k) {
+      if (buttons[k].id == IDCANCEL) box.setEscapeButton(made[k]);
+    }
+  } else if (buttons.size() == 1) {
+    box.setEscapeButton(made[0]);
+  }
+  if (type & MB_SYSTEMMODAL) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  RunQtDialog(&box, (type & MB_SYSTEMMODAL) ? HWND() : owner);
+  QAbstractButton* clicked = box.clickedButton();
+  for (size_t k = 0; k < made.size(); ++k) {
+    if (made[k] == clicked) return buttons[k].id;
+  }
+  return hasCancel ? IDCANCEL : buttons[0].id;
+}
+
+BOOL MessageBeep(UINT type) {
+  RecordBeep(type);
+  if (!ScriptedAnswers() && QApplication::instance()) QApplication::beep();
+  return TRUE;
+}

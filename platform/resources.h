@@ -1,0 +1,20 @@
+// The program's resources as the layer finds them: dialog templates, menus and accelerator tables
+// are C++ data that the program hands over at start-up; the string table is the core's; bitmaps,
+// icons and cursors are the images of resources/images/ built into the program.
+#pragma once
+
+#include "platform/dialogs.h"
+#include "platform/menus.h"
+#include "platform/types.h"
+
+// Makes a template findable by its name (a later one of the same name replaces it).
+void AddDialogTemplate(const DialogTemplate* tmpl);
+void AddMenuTemplate(const MenuTemplate* menu);
+void AddAcceleratorTemplate(const AcceleratorTemplate* table);
+const DialogTemplate* FindDialogTemplate(const char* name);
+const MenuTemplate* FindMenuTemplate(const char* name);
+const AcceleratorTemplate* FindAcceleratorTemplate(const char* name);
+
+// The string-table text `id` copied into `out` (cut to size - 1); answers its length, 0 when the
+// table has no such text.
+int LoadString(HINSTANCE instance, UINT id, char* out, int size);

@@ -1,0 +1,223 @@
+// Test hooks: reported screen capabilities, scripted answers for the boxes and common dialogs, the
+// records of beeps and boxes, simulated input that enters through the widgets like real input,
+// and reclaiming discardable memory.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <deque>
+
+#include "platform/internal.h"
+#include "platform/test_hooks.h"
+
+namespace {
+
+struct HookState {
+  int screenWidth = 0, screenHeight = 0, screenColors = 0;
+  bool scripted = false;
+  std::deque<int> boxAnswers;
+  std::deque<std::string> fileAnswers;
+  std::deque<std::string> printAnswers;
+  std::vector<platform_test::ShownMessageBox> boxes;
+  std::vector<UINT> beeps;
+  std::vector<platform_test::ShownFileDialog> fileDialogs;
+};
+
+HookState& Hooks() {
+  static HookState state;
+  return state;
+}
+
+int QtKeyFor(int vk) {
+  if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
+  if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');
+  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return Qt::Key_0 + (vk - VK_NUMPAD0);
+  if (vk >= VK_F1 && vk <= VK_F12) return Qt::Key_F1 + (vk - VK_F1);
+  switch (vk) {
+    case VK_RETURN:
+      return Qt::Key_Return;
+    case VK_TAB:
+      return Qt::Key_Tab;
+    case VK_BACK:
+      return Qt::Key_Backspace;
+    case VK_ESCAPE:
+      return Qt::Key_Escape;
+    case VK_SPACE:
+      return Qt::Key_Space;
+    case VK_DELETE:
+      return Qt::Key_Delete;
+    case VK_INSERT:
+      return Qt::Key_Insert;
+    case VK_LEFT:
+      return Qt::Key_Left;
+    case VK_RIGHT:
+      return Qt::Key_Right;
+    case VK_UP:
+      return Qt::Key_Up;
+    case VK_DOWN:
+      return Qt::Key_Down;
+    case VK_HOME:
+      return Qt::Key_Home;
+    case VK_END:
+      return Qt::Key_End;
+    case VK_MULTIPLY:
+      return Qt::Key_Asterisk;
+    case VK_ADD:
+      return Qt::Key_Plus;
+    case VK_SUBTRACT:
+      return Qt::Key_Minus;
+    case VK_DIVIDE:
+      return Qt::Key_Slash;
+    case VK_DECIMAL:
+      return Qt::Key_Period;
+    case VK_OEM_PERIOD:
+      return Qt::Key_Period;
+    case VK_OEM_COMMA:
+      return Qt::Key_Comma;
+    case VK_OEM_MINUS:
+      return Qt::Key_Minus;
+    case VK_OEM_PLUS:
+      return Qt::Key_Equal;
+    case VK_OEM_2:
+      return Qt::Key_Slash;
+  }
+  return 0;
+}
+
+}  // namespace
+
+namespace platform_internal {
+
+bool ScriptedAnswers() {
+  return Hooks().scripted;
+}
+
+bool TakeMessageBoxAnswer(int* answer) {
+  if (Hooks().boxAnswers.empty()) return false;
+  *answer = Hooks().boxAnswers.front();
+  Hooks().boxAnswers.pop_front();
+  return true;
+}
+
+bool TakeFileDialogAnswer(std::string* path) {
+  if (Hooks().fileAnswers.empty()) return false;
+  *path = Hooks().fileAnswers.front();
+  Hooks().fileAnswers.pop_front();
+  return true;
+}
+
+bool TakePrintDialogAnswer(std::string* path) {
+  if (Hooks().printAnswers.empty()) return false;
+  *path = Hooks().printAnswers.front();
+  Hooks().printAnswers.pop_front();
+  return true;
+}
+
+int ScreenCapsOverride(int index) {
+  switch (index) {
+    case HORZRES:
+      return Hooks().screenWidth;
+    case VERTRES:
+      return Hooks().screenHeight;
+    case NUMCOLORS:
+      return Hooks().screenColors;
+  }
+  return 0;
+}
+
+void RecordMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
+  Hooks().boxes.push_back({owner, text, caption, type});
+}
+
+void RecordBeep(UINT type) {
+  Hooks().beeps.push_back(type);
+}
+
+void RecordFileDialog(const platform_test::ShownFileDialog& shown) {
+  Hooks().fileDialogs.push_back(shown);
+}
+
+}  // namespace platform_internal
+
+namespace platform_test {
+
+void SetScreenCaps(int width, int height, int colors) {
+  Hooks().screenWidth = width;
+  Hooks().screenHeight = height;
+  Hooks().screenColors = colors;
+}
+
+void ResetScreenCaps() {
+  SetScreenCaps(0, 0, 0);
+}
+
+void EnableScriptedAnswers() {
+  Hooks().scripted = true;
+}
+void PushMessageBoxAnswer(int answer) {
+  Hooks().boxAnswers.push_back(answer);
+}
+std::vector<ShownMessageBox>& MessageBoxLog() {
+  return Hooks().boxes;
+}
+std::vector<UINT>& BeepLog() {
+  return Hooks().beeps;
+}
+void PushFileDialogAnswer(const std::string& path) {
+  Hooks().fileAnswers.push_back(path);
+}
+std::vector<ShownFileDialog>& FileDialogLog() {
+  return Hooks().fileDialogs;
+}
+void PushPrintDialogAnswer(const std::string& path) {
+  Hooks().printAnswers.push_back(path);
+}
+
+void PressKey(HWND hwnd, int virtualKey, bool shift, bool control, bool alt,
+              const std::string& text) {
+  platform_internal::WindowRecord* w = platform_internal::Win(hwnd);
+  if (!w || !w->widget) return;
+  Qt::KeyboardModifiers mods;
+  if (shift) mods |= Qt::ShiftModifier;
+  if (control) mods |= Qt::ControlModifier;
+  if (alt) mods |= Qt::AltModifier;
+  bool keypad = (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_DIVIDE);
+  if (keypad) mods |= Qt::KeypadModifier;
+  int key = QtKeyFor(virtualKey);
+  if (virtualKey == VK_TAB && shift) key = Qt::Key_Backtab;
+  QString qtext = platform_internal::ToUnicode(text.c_str(), -1, ANSI_CHARSET);
+  QKeyEvent press(QEvent::KeyPress, key, mods, qtext);
+  QKeyEvent release(QEvent::KeyRelease, key, mods, qtext);
+  QApplication::sendEvent(w->widget, &press);
+  QApplication::sendEvent(w->widget, &release);
+}
+
+void ClickAt(HWND hwnd, int x, int y) {
+  platform_internal::WindowRecord* w = platform_internal::Win(hwnd);
+  if (!w || !w->widget) return;
+  QPointF local(x, y);
+  QPointF global = w->widget->mapToGlobal(local);
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(w->widget, &press);
+  QApplication::sendEvent(w->widget, &release);
+}
+
+int PumpMessages() {
+  int count = 0;
+  MSG m;
+  for (int guard = 0; guard < 100000; ++guard) {
+    if (!PeekMessage(&m, HWND(), 0, 0, PM_REMOVE)) break;
+    if (m.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(m.wParam));
+      break;
+    }
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace platform_test

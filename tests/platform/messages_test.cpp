@@ -1,0 +1,241 @@
+// Windows and messages: synchronous sending, first-in first-out posting, WM_PAINT only when the
+// queue is empty, WM_QUIT ending the loop, nested modal loops returning to their caller, the
+// order of the destruction messages, keyboard input as WM_KEYDOWN/WM_CHAR, and superclassing.
+#include <gtest/gtest.h>
+
+#include "platform/test_hooks.h"
+#include "platform/windows.h"
+#include "qt_test_support.h"
+
+namespace {
+
+class Messages : public testing::Test {
+ protected:
+  void SetUp() override {
+    Recorded().clear();
+    RecordingHook() = nullptr;
+    hwnd = CreateWindow(RecordingClass(), "Test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200,
+                        150, HWND(), HMENU(), HINSTANCE());
+    ASSERT_TRUE(hwnd);
+    platform_test::PumpMessages();
+    Recorded().clear();
+  }
+  void TearDown() override {
+    RecordingHook() = nullptr;
+    if (IsWindow(hwnd)) DestroyWindow(hwnd);
+    platform_test::PumpMessages();
+  }
+  HWND hwnd;
+};
+
+constexpr UINT kOne = WM_USER + 1, kTwo = WM_USER + 2, kThree = WM_USER + 3;
+
+TEST_F(Messages, SendIsSynchronousAndAnswers) {
+  RecordingHook() = [](HWND, UINT m, WPARAM w, LPARAM, LRESULT* r) {
+    if (m != kOne) return false;
+    *r = w * 2;
+    return true;
+  };
+  EXPECT_EQ(SendMessage(hwnd, kOne, 21, 0), 42);
+  ASSERT_EQ(MessagesOf(hwnd, {kOne}).size(), 1u);
+}
+
+TEST_F(Messages, PostsArriveFirstInFirstOutThenPaint) {
+  InvalidateRect(hwnd, nullptr, TRUE);
+  PostMessage(hwnd, kOne, 0, 0);
+  PostMessage(hwnd, kTwo, 0, 0);
+  PostMessage(hwnd, kThree, 0, 0);
+  EXPECT_TRUE(MessagesOf(hwnd, {kOne, kTwo, kThree}).empty()) << "posting delivers nothing yet";
+  std::vector<UINT> order;
+  MSG m;
+  while (PeekMessage(&m, HWND(), 0, 0, PM_REMOVE)) {
+    if (m.hwnd == hwnd) order.push_back(m.message);
+    DispatchMessage(&m);
+  }
+  ASSERT_EQ(order, (std::vector<UINT>{kOne, kTwo, kThree, WM_PAINT}));
+  EXPECT_FALSE(PeekMessage(&m, HWND(), 0, 0, PM_NOREMOVE)) << "painting validated the window";
+}
+
+TEST_F(Messages, PeekWithoutRemoveLeavesTheMessageAndFiltersByRange) {
+  PostMessage(hwnd, kTwo, 5, 0);
+  PostMessage(hwnd, kOne, 6, 0);
+  MSG m;
+  ASSERT_TRUE(PeekMessage(&m, HWND(), kOne, kOne, PM_NOREMOVE));
+  EXPECT_EQ(m.wParam, 6);
+  ASSERT_TRUE(PeekMessage(&m, HWND(), 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, kTwo);
+  ASSERT_TRUE(PeekMessage(&m, HWND(), 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, kOne);
+}
+
+TEST_F(Messages, QuitEndsTheLoopAfterThePostedMessages) {
+  RecordingHook() = [](HWND, UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m == kOne) PostQuitMessage(7);
+    return false;
+  };
+  PostMessage(hwnd, kOne, 0, 0);
+  PostMessage(hwnd, kTwo, 0, 0);
+  MSG m;
+  int loops = 0;
+  while (GetMessage(&m, HWND(), 0, 0)) {
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+    ASSERT_LT(++loops, 1000);
+  }
+  EXPECT_EQ(m.message, WM_QUIT);
+  EXPECT_EQ(m.wParam, 7);
+  EXPECT_EQ(MessagesOf(hwnd, {kOne, kTwo}), (std::vector<UINT>{kOne, kTwo}));
+}
+
+BOOL EndingDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    PostMessage(dialog, kOne, 0, 0);
+    return TRUE;
+  }
+  if (message == kOne) {
+    // A dialog inside the dialog: the inner loop must end first and return here.
+    static const DialogTemplate inner{
+        "inner", WS_POPUP | WS_CAPTION, 0, 0, 40, 30, "Inner", 0, nullptr, nullptr, 0};
+    static int innerResult = 0;
+    static const auto innerProc = [](HWND d, UINT m, WPARAM, LPARAM) -> BOOL {
+      if (m == WM_INITDIALOG) PostMessage(d, kTwo, 0, 0);
+      if (m == kTwo) EndDialog(d, 5);
+      return m == WM_INITDIALOG || m == kTwo;
+    };
+    innerResult = DialogBoxIndirect(HINSTANCE(), &inner, dialog, innerProc);
+    EndDialog(dialog, 40 + innerResult);
+    return TRUE;
+  }
+  (void)wParam;
+  return FALSE;
+}
+
+TEST_F(Messages, NestedModalLoopsReturnToTheirCallers) {
+  static const DialogTemplate outer{
+      "outer", WS_POPUP | WS_CAPTION, 0, 0, 80, 60, "Outer", 0, nullptr, nullptr, 0};
+  EXPECT_EQ(DialogBoxIndirect(HINSTANCE(), &outer, hwnd, EndingDialog), 45);
+  EXPECT_TRUE(IsWindowEnabled(hwnd)) << "the owner is enabled again";
+}
+
+TEST_F(Messages, DestructionSendsDestroyParentFirstAndNcDestroyChildFirst) {
+  HWND child = CreateWindow(RecordingClass(), "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, hwnd,
+                            HMENU(5), HINSTANCE());
+  ASSERT_TRUE(child);
+  Recorded().clear();
+  DestroyWindow(hwnd);
+  std::vector<std::pair<HWND, UINT>> order;
+  for (const RecordedMessage& m : Recorded()) {
+    if (m.message == WM_DESTROY || m.message == WM_NCDESTROY) order.push_back({m.hwnd, m.message});
+  }
+  std::vector<std::pair<HWND, UINT>> expected{
+      {hwnd, WM_DESTROY}, {child, WM_DESTROY}, {child, WM_NCDESTROY}, {hwnd, WM_NCDESTROY}};
+  EXPECT_EQ(order, expected);
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_FALSE(IsWindow(child));
+}
+
+TEST_F(Messages, KeysBecomeKeyDownAndCharAfterTranslation) {
+  SetFocus(hwnd);
+  platform_test::PressKey(hwnd, '5', false, false, false, "5");
+  platform_test::PressKey(hwnd, 'C', false, true, false, "\x03");
+  platform_test::PumpMessages();
+  std::vector<RecordedMessage> keys;
+  for (const RecordedMessage& m : Recorded()) {
+    if (m.message == WM_KEYDOWN || m.message == WM_CHAR) keys.push_back(m);
+  }
+  ASSERT_EQ(keys.size(), 4u);
+  EXPECT_EQ(keys[0].message, WM_KEYDOWN);
+  EXPECT_EQ(keys[0].wParam, '5');
+  EXPECT_EQ(keys[1].message, WM_CHAR);
+  EXPECT_EQ(keys[1].wParam, '5');
+  EXPECT_EQ(keys[2].wParam, 'C');
+  EXPECT_EQ(keys[3].message, WM_CHAR);
+  EXPECT_EQ(keys[3].wParam, 3) << "Ctrl+C types character code 3";
+}
+
+TEST_F(Messages, KeypadKeysHaveTheirOwnVirtualKeys) {
+  SetFocus(hwnd);
+  platform_test::PressKey(hwnd, VK_NUMPAD0 + 7, false, false, false, "7");
+  platform_test::PressKey(hwnd, VK_ADD, false, false, false, "+");
+  platform_test::PumpMessages();
+  std::vector<WPARAM> downs;
+  for (const RecordedMessage& m : Recorded()) {
+    if (m.message == WM_KEYDOWN) downs.push_back(m.wParam);
+  }
+  EXPECT_EQ(downs, (std::vector<WPARAM>{static_cast<WPARAM>(VK_NUMPAD0 + 7), VK_ADD}));
+}
+
+WNDPROC gButtonProc = nullptr;
+int gErased = 0;
+LRESULT SuperButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ERASEBKGND) {
+    ++gErased;
+    return 1;
+  }
+  return CallWindowProc(gButtonProc, hwnd, message, wParam, lParam);
+}
+
+TEST_F(Messages, SuperclassOfButtonForwardsToTheButtonProcedure) {
+  WNDCLASS wc;
+  ASSERT_TRUE(GetClassInfo(HINSTANCE(), "BUTTON", &wc));
+  gButtonProc = wc.lpfnWndProc;
+  wc.lpfnWndProc = SuperButtonProc;
+  wc.lpszClassName = "SuperButton";
+  static bool registered = RegisterClass(&wc) != 0;
+  ASSERT_TRUE(registered);
+  HWND button = CreateWindow("superbutton", "&n", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 10, 10, 40,
+                             30, hwnd, HMENU(11), HINSTANCE());
+  ASSERT_TRUE(button);
+  Recorded().clear();
+  gErased = 0;
+  InvalidateRect(button, nullptr, TRUE);
+  UpdateWindow(button);
+  ASSERT_EQ(MessagesOf(hwnd, {WM_DRAWITEM}).size(), 1u);
+  EXPECT_EQ(gErased, 1);
+  // A click reaches the parent as BN_CLICKED from this control.
+  platform_test::ClickAt(button, 5, 5);
+  platform_test::PumpMessages();
+  bool clicked = false;
+  for (const RecordedMessage& m : Recorded()) {
+    if (m.message == WM_COMMAND && m.wParam == 11 && LOWORD(m.lParam) == button.id &&
+        HIWORD(m.lParam) == BN_CLICKED) {
+      clicked = true;
+    }
+  }
+  EXPECT_TRUE(clicked);
+}
+
+TEST_F(Messages, MinimiseAndRestoreThroughSystemCommands) {
+  SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(IsIconic(hwnd));
+  SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(IsIconic(hwnd));
+  std::vector<WPARAM> kinds;
+  for (const RecordedMessage& m : Recorded()) {
+    if (m.message == WM_SIZE) kinds.push_back(m.wParam);
+  }
+  ASSERT_GE(kinds.size(), 2u);
+  EXPECT_EQ(kinds.front(), SIZE_MINIMIZED);
+  EXPECT_EQ(kinds.back(), SIZE_RESTORED);
+}
+
+TEST_F(Messages, MoveWindowResizesTheClientAndSendsSize) {
+  MoveWindow(hwnd, 30, 40, 321, 234, TRUE);
+  RECT w, c;
+  GetWindowRect(hwnd, &w);
+  GetClientRect(hwnd, &c);
+  EXPECT_EQ(w.right - w.left, 321);
+  EXPECT_EQ(w.bottom - w.top, 234);
+  // The client area is the window less its frame, and WM_SIZE told its size.
+  EXPECT_GT(c.right, 300);
+  EXPECT_LE(c.right, 321);
+  EXPECT_GT(c.bottom, 200);
+  EXPECT_LE(c.bottom, 234);
+  bool sized = false;
+  for (const RecordedMessage& m : Recorded()) {
+    sized |= m.message == WM_SIZE && LOWORD(m.lParam) == c.right && HIWORD(m.lParam) == c.bottom;
+  }
+  EXPECT_TRUE(sized);
+}
+
+}  // namespace

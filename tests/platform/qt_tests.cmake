@@ -1,0 +1,26 @@
+# Tests of the Qt services of the platform layer: one program per service. They run offscreen
+# (label "gui"); the end-to-end ones (*_e2e_test.cpp, label "e2e") start an Xvfb server of their
+# own on a free display.
+file(GLOB platform_qt_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+foreach(source ${platform_qt_tests})
+  get_filename_component(name ${source} NAME_WE)
+  if(name MATCHES "^profile")
+    continue()
+  endif()
+  set(target platform_${name})
+  add_executable(${target} ${source} ${CMAKE_CURRENT_SOURCE_DIR}/qt_test_main.cpp)
+  target_link_libraries(${target} PRIVATE numira_platform GTest::gtest GTest::gmock)
+  find_package(Qt6 REQUIRED COMPONENTS Widgets)
+  target_link_libraries(${target} PRIVATE Qt6::Widgets)
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(${target} PRIVATE
+    NUMIRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" NUMIRA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(name MATCHES "_e2e_test$")
+    target_compile_definitions(${target} PRIVATE NUMIRA_E2E=1)
+    set(label e2e)
+  else()
+    set(label gui)
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS ${label} TIMEOUT 120)
+endforeach()
