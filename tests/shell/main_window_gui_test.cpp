@@ -1,0 +1,325 @@
+// The main window: every key by click, by keystroke and from a running program with its source,
+// the viewers' refresh after every key, what a key repaints, the menu's item states, the
+// refused commands and characters, and the international settings.
+#include "shell_gui_fixture.h"
+
+namespace shell_test {
+namespace {
+
+// A stand-in for a register viewer: counts the refresh commands it is posted.
+int viewerRefreshes = 0;
+LRESULT ViewerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && wParam == kCmdViewerRefresh) ++viewerRefreshes;
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+HWND MakeStandInViewer() {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = ViewerProc;
+    wc.lpszClassName = "StandInViewer";
+    registered = RegisterClass(&wc) != 0;
+  }
+  return CreateWindow("StandInViewer", "", WS_POPUP, 0, 0, 10, 10, MainWindow, HMENU(),
+                      AppInstance);
+}
+
+class KeyRoadTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    viewer_ = MakeStandInViewer();
+    ASSERT_TRUE(viewer_);
+    StackViewer = viewer_;
+  }
+  void TearDown() override {
+    StackViewer = HWND();
+    DestroyWindow(viewer_);
+  }
+
+  // Starts each key from a calculator that shows 0 and waits for no key.
+  void FreshCalculator() {
+    machine = MachineState{};
+    machine.entryState = EntryState::Idle;
+    machine.keySource = 0;
+    viewerRefreshes = 0;
+    StateDirty = false;
+  }
+
+  // What every road must show: the source, the engine reached (a digit is keyed), the viewer
+  // told and the key counted as a change of state.
+  void ExpectKeyArrived(int code, int16_t source, const PumpRecord& pumped) {
+    SCOPED_TRACE(testing::Message() << "key " << code);
+    EXPECT_EQ(machine.keySource, source);
+    EXPECT_EQ(viewerRefreshes, 1);
+    EXPECT_TRUE(StateDirty);
+    int digit = DigitOf(code);
+    if (digit >= 0) {
+      EXPECT_EQ(machine.x, digit);
+    }
+    EXPECT_EQ(pumped.closeRequests, code == kKeyOn ? 1 : 0);
+  }
+
+  HWND viewer_;
+};
+
+TEST_F(KeyRoadTest, EveryKeyByClickArrivesWithSourceOne) {
+  for (const KeyInfo& key : kKeyTable) {
+    FreshCalculator();
+    HWND button = KeyButtonFor(key.code);
+    ASSERT_TRUE(button) << key.code;
+    RECT r;
+    GetClientRect(button, &r);
+    platform_test::ClickAt(button, r.right / 2, r.bottom / 2);
+    PumpRecord pumped = Pump();
+    ExpectKeyArrived(key.code, kSourceClick, pumped);
+  }
+}
+
+struct Keystroke {
+  int code;
+  int virtualKey;
+  bool shift, control;
+  const char* text;
+};
+
+// One keystroke of the accelerator table for every key that has one (the Off key has none).
+constexpr Keystroke kKeystrokes[] = {
+    {10, VK_OEM_2, false, false, "/"},
+    {11, 'N', false, false, "n"},
+    {12, 'I', true, false, "I"},
+    {13, 'P', false, false, "p"},
+    {14, 'M', false, false, "m"},
+    {15, 'V', false, false, "v"},
+    {16, 'H', false, false, "h"},
+    {17, '7', false, false, "7"},
+    {18, VK_NUMPAD0 + 8, false, false, "8"},
+    {19, '9', false, false, "9"},
+    {20, '8', true, false, "*"},
+    {21, 'Y', false, false, "y"},
+    {22, 'X', false, false, "x"},
+    {23, 'T', false, false, "t"},
+    {24, 'D', false, false, "d"},
+    {25, '5', true, false, "%"},
+    {26, 'E', false, false, "e"},
+    {27, '4', false, false, "4"},
+    {28, '5', false, false, "5"},
+    {29, '6', false, false, "6"},
+    {30, VK_SUBTRACT, false, false, "-"},
+    {31, 'R', false, true, ""},
+    {32, 'S', false, true, ""},
+    {33, VK_DOWN, false, false, ""},
+    {34, VK_OEM_COMMA, true, false, "<"},
+    {35, VK_DELETE, false, false, ""},
+    {36, VK_RETURN, false, false, "\r"},
+    {37, '1', false, false, "1"},
+    {38, '2', false, false, "2"},
+    {39, '3', false, false, "3"},
+    {40, VK_OEM_PLUS, true, false, "+"},
+    {42, 'F', false, false, "f"},
+    {43, 'G', true, false, "G"},
+    {44, 'S', false, false, "s"},
+    {45, 'R', false, false, "r"},
+    {47, VK_NUMPAD0, false, false, "0"},
+    {48, VK_OEM_PERIOD, false, false, "."},
+    {49, 'U', false, false, "u"},
+};
+
+TEST_F(KeyRoadTest, EveryKeyByKeystrokeArrivesWithSourceTwo) {
+  for (const Keystroke& k : kKeystrokes) {
+    FreshCalculator();
+    platform_test::PressKey(MainWindow, k.virtualKey, k.shift, k.control, false, k.text);
+    PumpRecord pumped = Pump();
+    ExpectKeyArrived(k.code, kSourceKeyboard, pumped);
+  }
+}
+
+TEST_F(KeyRoadTest, EveryKeyFromARunningProgramArrivesWithSourceThree) {
+  for (const KeyInfo& key : kKeyTable) {
+    FreshCalculator();
+    machine.runState = 8;
+    FeedKey(key.code);  // processed before FeedKey returns
+    EXPECT_EQ(machine.keySource, kSourceProgram) << key.code;
+    PumpRecord pumped = Pump();
+    ExpectKeyArrived(key.code, kSourceProgram, pumped);
+  }
+}
+
+TEST_F(KeyRoadTest, ProgramKeysOutsideARunArePostedAndKeptInOrder) {
+  FreshCalculator();
+  FeedKey(37);  // 1
+  FeedKey(38);  // 2
+  EXPECT_EQ(machine.x, 0);
+  Pump();
+  EXPECT_EQ(machine.x, 12);
+  EXPECT_EQ(machine.keySource, kSourceProgram);
+  EXPECT_EQ(viewerRefreshes, 2);
+}
+
+TEST_F(KeyRoadTest, ProgramKeysAreDroppedWhileAnErrorIsShown) {
+  FreshCalculator();
+  machine.entryState = EntryState::ErrorShown;
+  machine.runState = 8;
+  FeedKey(37);
+  Pump();
+  EXPECT_EQ(viewerRefreshes, 0);
+  EXPECT_EQ(machine.entryState, EntryState::ErrorShown);
+}
+
+TEST_F(KeyRoadTest, EraseRefreshesTheViewersButIsNoKeyPress) {
+  FreshCalculator();
+  SendMessage(MainWindow, WM_COMMAND, 37, 0);
+  SendMessage(MainWindow, WM_COMMAND, 38, 0);
+  Pump();
+  StateDirty = false;
+  viewerRefreshes = 0;
+  platform_test::PressKey(MainWindow, VK_BACK, false, false, false, "\b");
+  Pump();
+  EXPECT_EQ(machine.x, 1);
+  EXPECT_EQ(viewerRefreshes, 1);
+  EXPECT_FALSE(StateDirty);
+}
+
+TEST_F(ShellTest, TheRefreshGoesToEveryRecordedViewerThatIsStillAWindow) {
+  EXPECT_FALSE(RefreshViewers());
+  HWND a = MakeStandInViewer(), b = MakeStandInViewer();
+  StatViewer = a;
+  FinRegViewer = b;
+  DestroyWindow(b);  // a stale record
+  viewerRefreshes = 0;
+  EXPECT_TRUE(RefreshViewers());
+  Pump();
+  EXPECT_EQ(viewerRefreshes, 1);
+  DestroyWindow(a);
+}
+
+// A key repaints only what it changed: the display and the key that was pressed.
+TEST_F(ShellTest, AKeyRepaintsOnlyTheDisplayAndItsButton) {
+  for (int code : {28 /* a digit */, 43 /* g: the annunciators change */}) {
+    SCOPED_TRACE(code);
+    HWND button = KeyButtonFor(code);
+    RECT r;
+    GetClientRect(button, &r);
+    platform_test::ClickAt(button, r.right / 2, r.bottom / 2);
+    PumpRecord pumped = Pump();
+    EXPECT_TRUE(pumped.painted.count(displayWindow.id));
+    for (uint16_t painted : pumped.painted)
+      EXPECT_TRUE(painted == displayWindow.id || painted == button.id) << "window " << painted;
+  }
+  EXPECT_EQ(machine.annunciators & 0x02, 0x02);
+  EXPECT_EQ(displayState.shownAnnunciators & 0x02, 0x02);
+}
+
+TEST_F(ShellTest, AKeyCodeWithoutAKeyBeeps) {
+  SendMessage(MainWindow, WM_COMMAND, 46, 0);
+  ASSERT_EQ(platform_test::BeepLog().size(), 1u);
+  EXPECT_EQ(platform_test::BeepLog()[0], MB_ICONQUESTION);
+}
+
+TEST_F(ShellTest, CharactersWithoutAcceleratorBeepStopARunOrClearAnError) {
+  SendMessage(MainWindow, WM_CHAR, 'w', 0);
+  EXPECT_EQ(platform_test::BeepLog().size(), 1u);
+
+  machine.runState = 8;
+  SendMessage(MainWindow, WM_CHAR, 'w', 0);
+  EXPECT_EQ(machine.runState, 9);
+
+  ShowError(15030);
+  ASSERT_EQ(machine.entryState, EntryState::ErrorShown);
+  SendMessage(MainWindow, WM_CHAR, 'w', 0);
+  EXPECT_EQ(machine.entryState, EntryState::Idle);
+  EXPECT_EQ(platform_test::BeepLog().size(), 2u);  // the error's own beep, no other
+}
+
+TEST_F(ShellTest, CommandsWaitWhileMinimisedUnlessAProgramRuns) {
+  ShowWindow(MainWindow, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(MainWindow));
+  SendMessage(MainWindow, WM_COMMAND, 37, 0);
+  EXPECT_EQ(machine.x, 0);
+  machine.runState = 8;
+  FeedKey(37);
+  EXPECT_EQ(machine.x, 1);
+  ShowWindow(MainWindow, SW_RESTORE);
+}
+
+UINT ItemState(HMENU popup, WORD id) {
+  return GetMenuState(popup, id, MF_BYCOMMAND);
+}
+
+TEST_F(ShellTest, MenuPopupsSetTheirItemsAndLeaveTheLaterWindowsGrayed) {
+  HMENU bar = GetMenu(MainWindow);
+  ASSERT_TRUE(bar);
+  for (int index = 0; index < 5; ++index)
+    SendMessage(MainWindow, WM_INITMENUPOPUP, static_cast<WPARAM>(GetSubMenu(bar, index)),
+                MAKELPARAM(static_cast<WORD>(index), 0));
+  for (WORD later : {kCmdEditRegisters, kCmdEditCashFlows, kCmdStackViewer, kCmdFinRegViewer,
+                     kCmdStatViewer, kCmdSchedule, kCmdKeyClicks, kCmdConversion, kCmdHelpIndex,
+                     kCmdHelpWhat, kCmdHelpOnHelp, kCmdAbout})
+    EXPECT_TRUE(ItemState(bar, later) & MF_GRAYED) << later;
+  for (WORD ready : {kCmdOpen, kCmdSaveAs, kCmdExit, kCmdCopy, kCmdAlwaysOnTop})
+    EXPECT_FALSE(ItemState(bar, ready) & MF_GRAYED) << ready;
+
+  // Paste follows the clipboard; Always on Top shows the option.
+  HMENU edit = GetSubMenu(bar, 1);
+  machine.x = 42;
+  CopyX(MainWindow);
+  SendMessage(MainWindow, WM_INITMENUPOPUP, static_cast<WPARAM>(edit), MAKELPARAM(1, 0));
+  EXPECT_FALSE(ItemState(edit, kCmdPaste) & MF_GRAYED);
+  OpenClipboard(MainWindow);
+  EmptyClipboard();
+  CloseClipboard();
+  SendMessage(MainWindow, WM_INITMENUPOPUP, static_cast<WPARAM>(edit), MAKELPARAM(1, 0));
+  EXPECT_TRUE(ItemState(edit, kCmdPaste) & MF_GRAYED);
+
+  HMENU options = GetSubMenu(bar, 3);
+  AlwaysOnTop = true;
+  SendMessage(MainWindow, WM_INITMENUPOPUP, static_cast<WPARAM>(options), MAKELPARAM(3, 0));
+  EXPECT_TRUE(ItemState(options, kCmdAlwaysOnTop) & MF_CHECKED);
+  AlwaysOnTop = false;
+}
+
+TEST_F(ShellTest, OpeningAMenuStopsARunningProgram) {
+  machine.runState = 8;
+  HMENU file = GetSubMenu(GetMenu(MainWindow), 0);
+  SendMessage(MainWindow, WM_INITMENUPOPUP, static_cast<WPARAM>(file), MAKELPARAM(0, 0));
+  EXPECT_EQ(machine.runState, 9);
+}
+
+TEST_F(ShellTest, ANewDecimalSeparatorRewritesTheNumberOnTheDisplay) {
+  const std::string winIni = ConfigDir() + "/win.ini";
+  machine.x = 1234.5;
+  ShowX();
+  ASSERT_EQ(DisplayText(), " 1,234.50");
+  WriteFile(winIni, "[intl]\nsThousand=.\nsDecimal=,\nsCurrency=E\n");
+  SendMessage(MainWindow, WM_WININICHANGE, 0, 0);
+  EXPECT_EQ(DisplayText(), " 1.234,50");
+  EXPECT_EQ(machine.thousandsSeparator, '.');
+  EXPECT_EQ(machine.decimalChar, ',');
+  EXPECT_EQ(machine.currencySymbol, 'E');
+
+  WriteFile(winIni, "[intl]\nsThousand=,\nsDecimal=.\nsCurrency=$\n");
+  SendMessage(MainWindow, WM_WININICHANGE, 0, 0);
+  EXPECT_EQ(DisplayText(), " 1,234.50");
+  std::remove(winIni.c_str());
+}
+
+TEST_F(ShellTest, ResizingLaysTheFaceOutAgainAndShowsX) {
+  machine.x = 7;
+  MoveWindow(MainWindow, 16, 16, 600, 400, TRUE);
+  Pump();
+  RECT client, display;
+  GetClientRect(MainWindow, &client);
+  GetClientRect(displayWindow, &display);
+  EXPECT_GT(display.right, 300);  // the display spans most of the wider face
+  EXPECT_EQ(DisplayText(), " 7.00");
+  MINMAXINFO info;
+  SendMessage(MainWindow, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.ptMinTrackSize.x, 3 * PixelsPerInchX);
+  EXPECT_EQ(info.ptMinTrackSize.y, 2 * PixelsPerInchY);
+  MoveWindow(MainWindow, 16, 16, 400, 300, TRUE);
+  Pump();
+}
+
+}  // namespace
+}  // namespace shell_test

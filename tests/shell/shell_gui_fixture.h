@@ -1,0 +1,119 @@
+// The shell's window tests: one application offscreen, a configuration directory of their own,
+// the program's classes, resources and engine host, and one main window for the whole test
+// program, with a pump that runs queued messages through the main loop's own dispatch.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "engine/engine.h"
+#include "face/face.h"
+#include "platform/test_hooks.h"
+#include "platform/windows.h"
+#include "resources/app/app_resources.h"
+#include "shell/app.h"
+
+namespace shell_test {
+
+inline std::string& ConfigDir() {
+  static std::string dir;
+  return dir;
+}
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// What a pump saw: the windows painted and the close requests it held back (the Off key would
+// otherwise close the test's main window).
+struct PumpRecord {
+  std::set<uint16_t> painted;
+  int closeRequests = 0;
+};
+
+// Runs queued messages (and paints) through the main loop's dispatch until the queue is empty.
+inline PumpRecord Pump() {
+  PumpRecord record;
+  MSG msg;
+  while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) continue;
+    if (msg.message == WM_CLOSE && msg.hwnd == MainWindow) {
+      ++record.closeRequests;
+      continue;
+    }
+    if (msg.message == WM_PAINT) record.painted.insert(msg.hwnd.id);
+    DispatchLoopMessage(&msg);
+  }
+  return record;
+}
+
+// The program as WinMain sets it up, once: classes, resources, host, and the main window at
+// (16, 16), 400 x 300.
+inline void StartProgramOnce() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  char dir[] = "/tmp/numira-shell-gui-XXXXXX";
+  if (mkdtemp(dir)) {
+    setenv("XDG_CONFIG_HOME", dir, 1);
+  }
+  ConfigDir() = ConfigDirectory();
+  static int argc = 1;
+  static char name[] = "shell_gui_tests";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+  platform_test::EnableScriptedAnswers();
+
+  AppInstance = HINSTANCE(1);
+  RegisterAppResources();
+  InstallWindowHost();
+  ASSERT_TRUE(RegisterWindowClasses());
+  machine = MachineState{};
+  HWND created = CreateWindow(AppBaseName, "Numira", WS_OVERLAPPEDWINDOW, 16, 16, 400, 300, HWND(),
+                              HMENU(), AppInstance);
+  ASSERT_TRUE(created);
+  MainWindow = created;
+  AcceleratorTable = LoadAccelerators(AppInstance, MAKEINTRESOURCE(kAcceleratorTableId));
+  ShowWindow(MainWindow, SW_SHOWNORMAL);
+  UpdateWindow(MainWindow);
+  Pump();
+}
+
+// A calculator in its first state, the window restored and the logs empty.
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartProgramOnce();
+    ASSERT_TRUE(IsWindow(MainWindow));
+    if (IsIconic(MainWindow)) ShowWindow(MainWindow, SW_RESTORE);
+    machine = MachineState{};
+    ShowX();
+    StackViewer = FinRegViewer = StatViewer = HWND();
+    HelpMode = false;
+    StateDirty = false;
+    Pump();
+    platform_test::MessageBoxLog().clear();
+    platform_test::BeepLog().clear();
+    platform_test::FileDialogLog().clear();
+  }
+
+  static std::string DisplayText() { return displayState.shownText; }
+};
+
+}  // namespace shell_test
