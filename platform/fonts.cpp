@@ -79,6 +79,8 @@ HFONT MakeFont(const LOGFONT& request, bool stock) {
   QFont f(fd.family);
   f.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferQuality));
   f.setKerning(false);
+  // Whole-pixel advances, so that a fixed-pitch line is as wide as its characters times one.
+  f.setHintingPreference(QFont::PreferFullHinting);
   int weight = request.lfWeight > 0 ? std::clamp<int>(request.lfWeight, 100, 900) : FW_NORMAL;
   f.setWeight(QFont::Weight(weight));
   f.setItalic(request.lfItalic);

@@ -1,0 +1,284 @@
+// GDI: shapes and brushes land on the pixels they should, the anisotropic mapping flips y, the
+// raster operations combine as named, and fonts get the heights asked for; a symbol face draws
+// "S" differently from the sans face.
+#include <gtest/gtest.h>
+
+#include "platform/test_hooks.h"
+#include "platform/windows.h"
+#include "qt_test_support.h"
+
+namespace {
+
+class Gdi : public testing::Test {
+ protected:
+  void SetUp() override {
+    hwnd = CreateWindow(RecordingClass(), "Pixels", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 240,
+                        200, HWND(), HMENU(), HINSTANCE());
+    ASSERT_TRUE(hwnd);
+    platform_test::PumpMessages();
+    dc = GetDC(hwnd);
+    RECT r{0, 0, 200, 160};
+    FillRect(dc, &r, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  }
+  void TearDown() override {
+    ReleaseDC(hwnd, dc);
+    DestroyWindow(hwnd);
+  }
+  HWND hwnd;
+  HDC dc;
+};
+
+TEST_F(Gdi, PolygonFillsItsInsideWithTheBrushAndLeavesTheOutside) {
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  HBRUSH old = SelectObject(dc, red);
+  SelectObject(dc, HPEN(GetStockObject(NULL_PEN)));
+  POINT triangle[3] = {{10, 10}, {110, 10}, {10, 110}};
+  Polygon(dc, triangle, 3);
+  EXPECT_EQ(GetPixel(dc, 20, 20), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 50, 40), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 100, 100), RGB(255, 255, 255)) << "beyond the hypotenuse";
+  EXPECT_EQ(GetPixel(dc, 5, 5), RGB(255, 255, 255));
+  SelectObject(dc, old);
+  EXPECT_TRUE(DeleteObject(red));
+}
+
+TEST_F(Gdi, PatternBrushTilesItsBitmap) {
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 2, 2);
+  SelectObject(mem, bitmap);
+  SetPixel(mem, 0, 0, RGB(0, 0, 255));
+  SetPixel(mem, 1, 1, RGB(0, 0, 255));
+  SetPixel(mem, 1, 0, RGB(255, 255, 0));
+  SetPixel(mem, 0, 1, RGB(255, 255, 0));
+  DeleteDC(mem);
+  HBRUSH pattern = CreatePatternBrush(bitmap);
+  ASSERT_TRUE(pattern);
+  // The pattern starts at the brush origin.
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  SetBrushOrg(dc, origin.x, origin.y);
+  RECT r{20, 20, 60, 60};
+  FillRect(dc, &r, pattern);
+  EXPECT_EQ(GetPixel(dc, 20, 20), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(dc, 21, 20), RGB(255, 255, 0));
+  EXPECT_EQ(GetPixel(dc, 21, 21), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(dc, 60, 60), RGB(255, 255, 255)) << "right and bottom edges stay outside";
+  DeleteObject(pattern);
+  DeleteObject(bitmap);
+}
+
+TEST_F(Gdi, HatchBrushDrawsLinesOverTheBackgroundColour) {
+  HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, RGB(255, 0, 0));
+  SetBkMode(dc, OPAQUE);
+  SetBkColor(dc, RGB(0, 255, 0));
+  RECT r{0, 0, 32, 32};
+  FillRect(dc, &r, hatch);
+  int red = 0, green = 0;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      COLORREF c = GetPixel(dc, x, y);
+      red += c == RGB(255, 0, 0);
+      green += c == RGB(0, 255, 0);
+    }
+  }
+  EXPECT_GT(red, 50);
+  EXPECT_GT(green, 500);
+  EXPECT_EQ(red + green, 32 * 32);
+  DeleteObject(hatch);
+}
+
+TEST_F(Gdi, AnisotropicMappingFlipsY) {
+  // Logical y 0..1000 from the bottom (y = 100) to the top (y = 0) of a 100-pixel square.
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowOrg(dc, 1, 0);
+  SetWindowExt(dc, 9, 1000);
+  SetViewportExt(dc, 100, -100);
+  SetViewportOrg(dc, 0, 100);
+  POINT p[2] = {{1, 0}, {10, 1000}};
+  LPtoDP(dc, p, 2);
+  EXPECT_EQ(p[0].x, 0);
+  EXPECT_EQ(p[0].y, 100);
+  EXPECT_EQ(p[1].x, 100);
+  EXPECT_EQ(p[1].y, 0);
+  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  SelectObject(dc, blue);
+  SelectObject(dc, HPEN(GetStockObject(NULL_PEN)));
+  POINT low[4] = {{1, 0}, {10, 0}, {10, 200}, {1, 200}};  // the lowest fifth
+  Polygon(dc, low, 4);
+  SetMapMode(dc, MM_TEXT);
+  SetWindowOrg(dc, 0, 0);
+  SetViewportOrg(dc, 0, 0);
+  EXPECT_EQ(GetPixel(dc, 50, 95), RGB(0, 0, 255)) << "low logical y is near the bottom";
+  EXPECT_EQ(GetPixel(dc, 50, 10), RGB(255, 255, 255));
+  SelectObject(dc, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  DeleteObject(blue);
+}
+
+TEST_F(Gdi, RasterOperationsCombineAsNamed) {
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 4, 1);
+  SelectObject(mem, bitmap);
+  SetPixel(mem, 0, 0, RGB(255, 255, 255));
+  SetPixel(mem, 1, 0, RGB(0, 0, 0));
+  SetPixel(mem, 2, 0, RGB(0xF0, 0x0F, 0xFF));
+  SetPixel(mem, 3, 0, RGB(0x12, 0x34, 0x56));
+  RECT r{0, 0, 40, 10};
+  HBRUSH grey = CreateSolidBrush(RGB(0x3C, 0xC3, 0x81));
+  FillRect(dc, &r, grey);
+  // Source AND destination: white keeps the destination, black clears it.
+  BitBlt(dc, 0, 0, 4, 1, mem, 0, 0, SRCAND);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0x3C, 0xC3, 0x81));
+  EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 2, 0), RGB(0x30, 0x03, 0x81));
+  // Copy.
+  BitBlt(dc, 0, 2, 4, 1, mem, 0, 0, SRCCOPY);
+  EXPECT_EQ(GetPixel(dc, 3, 2), RGB(0x12, 0x34, 0x56));
+  // Destination AND pattern.
+  HBRUSH mask = CreateSolidBrush(RGB(0x0F, 0xF0, 0x55));
+  SelectObject(dc, mask);
+  PatBlt(dc, 10, 0, 4, 4, DPa);
+  EXPECT_EQ(GetPixel(dc, 11, 1), RGB(0x0C, 0xC0, 0x01));
+  // Stretching copies each source pixel over a block.
+  StretchBlt(dc, 20, 0, 8, 2, mem, 0, 0, 4, 1, SRCCOPY);
+  EXPECT_EQ(GetPixel(dc, 21, 1), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(dc, 22, 0), RGB(0, 0, 0));
+  SelectObject(dc, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  DeleteObject(mask);
+  DeleteObject(grey);
+  DeleteDC(mem);
+  DeleteObject(bitmap);
+}
+
+TEST_F(Gdi, ChildWindowsDrawInTheirOwnClientCoordinatesClipped) {
+  HWND child = CreateWindow(RecordingClass(), "", WS_CHILD | WS_VISIBLE, 50, 40, 20, 20, hwnd,
+                            HMENU(3), HINSTANCE());
+  HDC c = GetDC(child);
+  RECT all{-100, -100, 100, 100};
+  FillRect(c, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(child, c);
+  EXPECT_EQ(GetPixel(dc, 50, 40), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 69, 59), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 70, 40), RGB(255, 255, 255)) << "clipped to the child";
+  EXPECT_EQ(GetPixel(dc, 49, 40), RGB(255, 255, 255));
+  DestroyWindow(child);
+}
+
+struct HeightCase {
+  const char* face;
+  int height;
+};
+
+class FontHeights : public Gdi, public testing::WithParamInterface<HeightCase> {};
+
+TEST_P(FontHeights, NegativeGivesCharacterHeightPositiveGivesCellHeight) {
+  const HeightCase& c = GetParam();
+  LOGFONT lf;
+  lf.lfHeight = static_cast<int16_t>(c.height);
+  snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", c.face);
+  HFONT font = CreateFontIndirect(&lf);
+  HFONT old = SelectObject(dc, font);
+  TEXTMETRIC tm;
+  ASSERT_TRUE(GetTextMetrics(dc, &tm));
+  if (c.height < 0) {
+    EXPECT_NEAR(tm.tmHeight - tm.tmInternalLeading, -c.height, 1);
+  } else {
+    EXPECT_NEAR(tm.tmHeight, c.height, 1);
+  }
+  EXPECT_GT(tm.tmAveCharWidth, 0);
+  SelectObject(dc, old);
+  DeleteObject(font);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, FontHeights,
+                         testing::Values(HeightCase{"Arial", -12}, HeightCase{"Arial", 20},
+                                         HeightCase{"Arial", -31}, HeightCase{"Symbol", 17},
+                                         HeightCase{"Symbol", -9}, HeightCase{"", 13}));
+
+TEST_F(Gdi, ArialIsServedByLiberationSansAndSymbolBySymbolEncodedFace) {
+  LOGFONT lf;
+  lf.lfHeight = -20;
+  snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "Arial");
+  HFONT arial = CreateFontIndirect(&lf);
+  snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "Symbol");
+  HFONT symbol = CreateFontIndirect(&lf);
+  char face[LF_FACESIZE];
+  TEXTMETRIC tm;
+  SelectObject(dc, arial);
+  GetTextFace(dc, sizeof face, face);
+  EXPECT_STREQ(face, "Liberation Sans");
+  GetTextMetrics(dc, &tm);
+  EXPECT_EQ(tm.tmCharSet, ANSI_CHARSET);
+  SelectObject(dc, symbol);
+  GetTextFace(dc, sizeof face, face);
+  std::string upper = face;
+  for (char& ch : upper)
+    ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
+  EXPECT_NE(upper.find("SYMBOL"), std::string::npos) << face;
+  GetTextMetrics(dc, &tm);
+  EXPECT_EQ(tm.tmCharSet, SYMBOL_CHARSET);
+  SelectObject(dc, HFONT(GetStockObject(SYSTEM_FONT)));
+  DeleteObject(arial);
+  DeleteObject(symbol);
+}
+
+// The pixels an "S" leaves, as a string of 0 and 1.
+std::string Glyph(HDC dc, HFONT font) {
+  RECT r{0, 0, 40, 40};
+  FillRect(dc, &r, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  TextOut(dc, 5, 5, "S", 1);
+  std::string bits;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x)
+      bits += GetPixel(dc, x, y) == RGB(255, 255, 255) ? '0' : '1';
+  }
+  SelectObject(dc, HFONT(GetStockObject(SYSTEM_FONT)));
+  return bits;
+}
+
+TEST_F(Gdi, SInTheSymbolFaceIsNotTheSansS) {
+  LOGFONT lf;
+  lf.lfHeight = -24;
+  snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "Arial");
+  HFONT sans = CreateFontIndirect(&lf);
+  snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "Symbol");
+  HFONT symbol = CreateFontIndirect(&lf);
+  std::string s1 = Glyph(dc, sans), s2 = Glyph(dc, symbol);
+  EXPECT_NE(s1.find('1'), std::string::npos) << "something was drawn";
+  EXPECT_NE(s1, s2);
+  DeleteObject(sans);
+  DeleteObject(symbol);
+}
+
+TEST_F(Gdi, DrawTextMeasuresAndUnderlinesTheMnemonic) {
+  HFONT font = HFONT(GetStockObject(ANSI_FIXED_FONT));
+  SelectObject(dc, font);
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  RECT r{0, 0, 0, 0};
+  int h = DrawText(dc, "&Copy", -1, &r, DT_SINGLELINE | DT_CALCRECT);
+  EXPECT_EQ(h, tm.tmHeight);
+  EXPECT_EQ(r.right, 4 * tm.tmAveCharWidth) << "the ampersand takes no room";
+  RECT two{0, 0, 300, 0};
+  DrawText(dc, "Beginning\nBalance", -1, &two, DT_CALCRECT);
+  EXPECT_EQ(two.bottom, 2 * tm.tmHeight);
+  DWORD extent = GetTextExtent(dc, "abc", 3);
+  EXPECT_EQ(LOWORD(extent), 3 * tm.tmAveCharWidth);
+  EXPECT_EQ(HIWORD(extent), tm.tmHeight);
+}
+
+TEST_F(Gdi, DeviceCapsReportTheScreenAndTheTestOverrides) {
+  HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+  ASSERT_TRUE(ic);
+  EXPECT_GT(GetDeviceCaps(ic, NUMCOLORS), 256);
+  EXPECT_GT(GetDeviceCaps(ic, LOGPIXELSX), 0);
+  platform_test::SetScreenCaps(640, 480, 2);
+  EXPECT_EQ(GetDeviceCaps(ic, HORZRES), 640);
+  EXPECT_EQ(GetDeviceCaps(ic, VERTRES), 480);
+  EXPECT_EQ(GetDeviceCaps(ic, NUMCOLORS), 2);
+  platform_test::ResetScreenCaps();
+  DeleteDC(ic);
+}
+
+}  // namespace
