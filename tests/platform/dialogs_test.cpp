@@ -1,0 +1,227 @@
+// Controls and dialogs: a small template with edit fields, a list box and buttons. Focus
+// notifications come in order, Enter presses the default button and Escape Cancel, Tab walks the
+// tab stops, the edit field keeps its limit, controls sit where their dialog units say, and the
+// list box answers its errors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/test_hooks.h"
+#include "platform/windows.h"
+#include "qt_test_support.h"
+
+namespace {
+
+constexpr int kFirst = 200, kSecond = 201, kList = 501, kClear = 120;
+
+const DialogItemTemplate kItems[] = {
+    {"EDIT", "", kFirst, WS_BORDER | WS_TABSTOP | ES_RIGHT | ES_AUTOHSCROLL, 10, 10, 60, 12},
+    {"EDIT", "", kSecond, WS_BORDER | WS_TABSTOP, 10, 30, 60, 12},
+    {"LISTBOX", "", kList, WS_BORDER | WS_VSCROLL, 80, 10, 80, 60},
+    {"STATIC", "Label", 300, SS_RIGHT, 10, 50, 40, 8},
+    {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 80, 40, 14},
+    {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 60, 80, 40, 14},
+    {"BUTTON", "Clear &All", kClear, BS_PUSHBUTTON | WS_TABSTOP, 110, 80, 40, 14},
+};
+const DialogTemplate kTemplate{"TESTDLG",
+                               WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                               10,
+                               10,
+                               170,
+                               100,
+                               "Test",
+                               8,
+                               "MS Sans Serif",
+                               kItems,
+                               static_cast<int>(sizeof kItems / sizeof kItems[0])};
+
+std::vector<std::string> events;
+
+BOOL TestDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      SendDlgItemMessage(dialog, kFirst, EM_LIMITTEXT, 5, 0);
+      events.push_back("init");
+      return TRUE;
+    case WM_COMMAND: {
+      WORD code = HIWORD(lParam);
+      std::string name = std::to_string(wParam);
+      if (code == EN_SETFOCUS) events.push_back("set " + name);
+      if (code == EN_KILLFOCUS) events.push_back("kill " + name);
+      if (code == BN_CLICKED) events.push_back("click " + name);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+class Dialogs : public testing::Test {
+ protected:
+  void SetUp() override {
+    events.clear();
+    dialog = CreateDialogIndirect(HINSTANCE(), &kTemplate, HWND(), TestDialog);
+    ASSERT_TRUE(dialog);
+    ShowWindow(dialog, SW_SHOW);
+  }
+  void TearDown() override { DestroyWindow(dialog); }
+  // Keys through the dialog's own keyboard filter, as the main loop of a modeless dialog does.
+  void Key(int vk, bool shift = false, const std::string& text = "") {
+    platform_test::PressKey(GetFocus() ? GetFocus() : dialog, vk, shift, false, false, text);
+    MSG m;
+    while (PeekMessage(&m, HWND(), 0, 0, PM_REMOVE)) {
+      if (!IsDialogMessage(dialog, &m)) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+      }
+    }
+  }
+  HWND dialog;
+};
+
+TEST_F(Dialogs, InitDialogTrueFocusesTheFirstTabStop) {
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kFirst));
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[0], "init");
+  EXPECT_EQ(events[1], "set 200");
+}
+
+TEST_F(Dialogs, TabWalksTheTabStopsWithNotificationsInOrder) {
+  events.clear();
+  Key(VK_TAB);
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kSecond));
+  EXPECT_EQ(events, (std::vector<std::string>{"kill 200", "set 201"}));
+  Key(VK_TAB);
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDOK)) << "the list box and the static are no stops";
+  Key(VK_TAB, true);
+  Key(VK_TAB, true);
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kFirst));
+  Key(VK_TAB, true);
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kClear)) << "Shift+Tab wraps to the last stop";
+}
+
+TEST_F(Dialogs, EnterPressesTheDefaultButtonWithoutMovingTheFocus) {
+  events.clear();
+  Key(VK_RETURN, false, "\r");
+  EXPECT_EQ(events, (std::vector<std::string>{"click 1"}));
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kFirst));
+}
+
+TEST_F(Dialogs, EnterOnAFocusedButtonPressesThatOneAndEscapeIsCancel) {
+  SetFocus(GetDlgItem(dialog, kClear));
+  events.clear();
+  Key(VK_RETURN, false, "\r");
+  Key(VK_ESCAPE, false, "\x1b");
+  EXPECT_EQ(events, (std::vector<std::string>{"click 120", "click 2"}));
+}
+
+TEST_F(Dialogs, TypingReachesTheEditFieldUpToItsLimit) {
+  for (char c : std::string("1234567"))
+    Key('0' + (c - '0'), false, std::string(1, c));
+  char text[32];
+  GetDlgItemText(dialog, kFirst, text, sizeof text);
+  EXPECT_STREQ(text, "12345");
+  SetDlgItemText(dialog, kSecond, "1,234.5");
+  GetDlgItemText(dialog, kSecond, text, sizeof text);
+  EXPECT_STREQ(text, "1,234.5");
+  SendDlgItemMessage(dialog, kSecond, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+  LRESULT sel = SendDlgItemMessage(dialog, kSecond, EM_GETSEL, 0, 0);
+  EXPECT_EQ(LOWORD(sel), 0);
+  EXPECT_EQ(HIWORD(sel), 7);
+}
+
+TEST_F(Dialogs, ControlsSitWhereTheirDialogUnitsSay) {
+  RECT du{10, 30, 60, 12};  // position, then size, each converted on its own
+  MapDialogRect(dialog, &du);
+  RECT r;
+  GetWindowRect(GetDlgItem(dialog, kSecond), &r);
+  POINT p{r.left, r.top};
+  ScreenToClient(dialog, &p);
+  EXPECT_EQ(p.x, du.left);
+  EXPECT_EQ(p.y, du.top);
+  EXPECT_EQ(r.right - r.left, du.right);
+  EXPECT_EQ(r.bottom - r.top, du.bottom);
+  EXPECT_GT(du.right, 60) << "dialog units are larger than pixels";
+}
+
+TEST_F(Dialogs, ListBoxAddsLinesAndAnswersErrors) {
+  HWND list = GetDlgItem(dialog, kList);
+  EXPECT_EQ(SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("first")), 0);
+  EXPECT_EQ(SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("second")), 1);
+  EXPECT_EQ(SendMessage(list, LB_ADDSTRING, 0, 0), LB_ERR);
+  EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 2);
+  char line[16];
+  EXPECT_EQ(SendMessage(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(line)), 6);
+  EXPECT_STREQ(line, "second");
+  for (int k = 2; k < kListBoxMaxLines; ++k) {
+    ASSERT_EQ(SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("x")), k);
+  }
+  EXPECT_EQ(SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("x")), LB_ERRSPACE);
+}
+
+BOOL ModalDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    PostMessage(dialog, WM_USER + 9, 0, 0);
+    return TRUE;
+  }
+  if (message == WM_USER + 9) {
+    // Typed into the focused field, then Enter: OK ends the dialog.
+    platform_test::PressKey(GetFocus(), '7', false, false, false, "7");
+    platform_test::PressKey(GetFocus(), VK_RETURN, false, false, false, "\r");
+    return TRUE;
+  }
+  if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
+    char text[8];
+    GetDlgItemText(dialog, kFirst, text, sizeof text);
+    EndDialog(dialog, wParam == IDOK ? 100 + atoi(text) : 0);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+TEST(ModalDialogs, DialogBoxDisablesTheOwnerAndAnswersTheEndDialogValue) {
+  HWND owner = CreateWindow(RecordingClass(), "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                            200, HWND(), HMENU(), HINSTANCE());
+  AddDialogTemplate(&kTemplate);
+  EXPECT_EQ(DialogBox(HINSTANCE(), "testdlg", owner, ModalDialog), 107);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_EQ(DialogBox(HINSTANCE(), "no such dialog", owner, ModalDialog), -1);
+  DestroyWindow(owner);
+}
+
+int ctlColorAsked = 0;
+BOOL ColouringDialog(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CTLCOLOR && HIWORD(lParam) == CTLCOLOR_STATIC) {
+    ++ctlColorAsked;
+    SetBkMode(HDC(wParam), TRANSPARENT);
+    SetTextColor(HDC(wParam), RGB(255, 0, 0));
+    static HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    return static_cast<BOOL>(green.id);
+  }
+  return message == WM_INITDIALOG;
+}
+
+TEST(ModalDialogs, StaticsPaintWithTheColoursTheParentAnswers) {
+  HWND dialog = CreateDialogIndirect(HINSTANCE(), &kTemplate, HWND(), ColouringDialog);
+  ShowWindow(dialog, SW_SHOW);
+  UpdateWindow(dialog);
+  EXPECT_GT(ctlColorAsked, 0);
+  HWND label = GetDlgItem(dialog, 300);
+  HDC dc = GetDC(label);
+  RECT r;
+  GetClientRect(label, &r);
+  int green = 0, red = 0;
+  for (int y = 0; y < r.bottom; ++y) {
+    for (int x = 0; x < r.right; ++x) {
+      COLORREF c = GetPixel(dc, x, y);
+      green += c == RGB(0, 255, 0);
+      red += GetRValue(c) > 128 && GetGValue(c) < 128;
+    }
+  }
+  ReleaseDC(label, dc);
+  EXPECT_GT(green, r.right * r.bottom / 2);
+  EXPECT_GT(red, 3) << "the text is red";
+  DestroyWindow(dialog);
+}
+
+}  // namespace
