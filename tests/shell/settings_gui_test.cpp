@@ -1,0 +1,165 @@
+// The settings file written byte for byte, read back with its defaults, the placement rules, and
+// the state file beside it.
+#include "shell/data_file.h"
+#include "shell_gui_fixture.h"
+
+namespace shell_test {
+namespace {
+
+std::string IniPath() {
+  return ConfigDir() + "/NUMIRA.INI";
+}
+std::string FinPath() {
+  return ConfigDir() + "/NUMIRA.FIN";
+}
+
+class SettingsTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    std::snprintf(ProgramDir, sizeof ProgramDir, "/opt/calc/");
+    std::snprintf(requestedFaceName, sizeof requestedFaceName, "Arial");
+    std::snprintf(faceNameInUse, sizeof faceNameInUse, "Arial");
+    std::snprintf(symbolFaceName, sizeof symbolFaceName, "Symbol");
+    AlwaysOnTop = false;
+    KeyClicks = true;
+    UseAsWinCalc = 0;
+    std::remove(IniPath().c_str());
+    std::remove(FinPath().c_str());
+    MoveWindow(MainWindow, 16, 16, 400, 300, TRUE);
+    Pump();
+  }
+  void TearDown() override {
+    KeyClicks = false;
+    std::remove(IniPath().c_str());
+    std::remove(FinPath().c_str());
+  }
+};
+
+TEST_F(SettingsTest, TheFileIsWrittenLineForLine) {
+  StateDirty = true;
+  WriteSettings(MainWindow);
+  EXPECT_EQ(ReadFile(IniPath()),
+            "[Location]\n"
+            "X=16\n"
+            "Y=16\n"
+            "Width=400\n"
+            "Height=300\n"
+            "PATH=/opt/calc/\n"
+            "[Options]\n"
+            "AlwaysOnTop=0\n"
+            "KeyClicks=1\n"
+            "UseAsWinCalc=0\n"
+            "[Fonts]\n"
+            "WARNING1=These are the REQUESTED fonts for the calculator \n"
+            "WARNING2=ARIAL recommended for Face Font, and SYMBOL recommended for Symbol\n"
+            "WARNING3=The fonts selected must be scaleable\n"
+            "Face Font Requested=Arial\n"
+            "Face Font Actually Used=Arial\n"
+            "Symbol Font=Symbol\n");
+  EXPECT_FALSE(StateDirty);
+  // The state file goes beside it.
+  std::string state = ReadFile(FinPath());
+  EXPECT_EQ(std::count(state.begin(), state.end(), '\n'), 157);
+}
+
+TEST_F(SettingsTest, ReadingGivesBackTheOptionsAndFontsAndLoadsTheState) {
+  UseAsWinCalc = 3;
+  AlwaysOnTop = true;
+  machine.x = 42;
+  WriteSettings(MainWindow);
+  KeyClicks = AlwaysOnTop = false;
+  UseAsWinCalc = 0;
+  requestedFaceName[0] = symbolFaceName[0] = 0;
+  machine = MachineState{};
+
+  Placement saved;
+  ReadSettings(&saved);
+  EXPECT_EQ(saved.x, 16);
+  EXPECT_EQ(saved.y, 16);
+  EXPECT_EQ(saved.width, 400);
+  EXPECT_EQ(saved.height, 300);
+  EXPECT_TRUE(KeyClicks);
+  EXPECT_TRUE(AlwaysOnTop);  // a stored 1 is honoured
+  EXPECT_EQ(UseAsWinCalc, 3);
+  EXPECT_STREQ(requestedFaceName, "Arial");
+  EXPECT_STREQ(symbolFaceName, "Symbol");
+  EXPECT_EQ(machine.x, 42);
+  // ProgramDir is the test program's own directory.
+  EXPECT_EQ(std::string(ProgramDir), std::string(NUMIRA_BINARY_DIR) + "/tests/");
+}
+
+TEST_F(SettingsTest, AMissingFileGivesEveryDefaultAndALongFaceNameIsCut) {
+  Placement saved;
+  ReadSettings(&saved);
+  EXPECT_EQ(saved.x, kNotSaved);
+  EXPECT_EQ(saved.height, kNotSaved);
+  EXPECT_FALSE(KeyClicks);
+  EXPECT_FALSE(AlwaysOnTop);
+  EXPECT_STREQ(requestedFaceName, "Arial");
+  EXPECT_STREQ(symbolFaceName, "Symbol");
+
+  const std::string longName(40, 'F');
+  WriteFile(IniPath(), "[Fonts]\nFace Font Requested=" + longName + "\n");
+  ReadSettings(&saved);
+  EXPECT_EQ(std::string(requestedFaceName), longName.substr(0, 31));
+}
+
+TEST_F(SettingsTest, ClosingWhileMinimisedLeavesThePlacementAsItWas) {
+  WriteFile(IniPath(), "[Location]\nX=5\nY=6\nWidth=300\nHeight=200\n");
+  ShowWindow(MainWindow, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(MainWindow));
+  WriteSettings(MainWindow);
+  ShowWindow(MainWindow, SW_RESTORE);
+  Pump();
+  std::string ini = ReadFile(IniPath());
+  EXPECT_NE(ini.find("[Location]\nX=5\nY=6\nWidth=300\nHeight=200\nPATH=/opt/calc/\n"),
+            std::string::npos)
+      << ini;
+}
+
+TEST_F(SettingsTest, AStateFileThatCannotBeWrittenAsksForRetryWithItsFullPath) {
+  ASSERT_EQ(mkdir(FinPath().c_str(), 0700), 0);  // a directory where the file should go
+  platform_test::PushMessageBoxAnswer(IDRETRY);
+  platform_test::PushMessageBoxAnswer(IDCANCEL);
+  WriteSettings(MainWindow);
+  rmdir(FinPath().c_str());
+  auto& boxes = platform_test::MessageBoxLog();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text.rfind("Cannot write: " + FinPath(), 0), 0u) << boxes[0].text;
+  EXPECT_EQ(boxes[0].caption, "NUMIRA");
+  EXPECT_EQ(boxes[0].type, MB_ICONEXCLAMATION | MB_RETRYCANCEL);
+  EXPECT_EQ(platform_test::BeepLog(), std::vector<UINT>({MB_ICONEXCLAMATION, MB_ICONEXCLAMATION}));
+  EXPECT_FALSE(StateDirty);  // Cancel gives up; the settings were written all the same
+  EXPECT_NE(ReadFile(IniPath()).find("[Fonts]"), std::string::npos);
+}
+
+struct PlacementCase {
+  Placement saved;
+  int16_t screenWidth, screenHeight;
+  Placement chosen;
+};
+
+TEST(Placement, TheSavedPlacementIsUsedOnlyWhenItFitsTheScreen) {
+  const Placement none;
+  const PlacementCase cases[] = {
+      {none, 1024, 768, {16, 16, 640, 480}},
+      {none, 640, 480, {16, 16, 400, 300}},
+      {{100, 50, 400, 300}, 1024, 768, {100, 50, 400, 300}},
+      {{-5, 10, 400, 300}, 1024, 768, {-5, 10, 400, 300}},        // negative x is accepted
+      {{0, 0, 1024, 300}, 1024, 768, {16, 16, 640, 480}},         // as wide as the screen
+      {{700, 0, 400, 300}, 1024, 768, {16, 16, 640, 480}},        // beyond the right edge
+      {{16, 16, 400, kNotSaved}, 1024, 768, {16, 16, 640, 480}},  // one value not saved
+      {none, 3840, 2160, {16, 16, 2400, 1350}},  // a screen wider than 16-bit arithmetic allows
+  };
+  for (const PlacementCase& c : cases) {
+    Placement p = ChoosePlacement(c.saved, c.screenWidth, c.screenHeight);
+    EXPECT_EQ(p.x, c.chosen.x);
+    EXPECT_EQ(p.y, c.chosen.y);
+    EXPECT_EQ(p.width, c.chosen.width);
+    EXPECT_EQ(p.height, c.chosen.height);
+  }
+}
+
+}  // namespace
+}  // namespace shell_test
