@@ -17,6 +17,9 @@ class SettingsTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
+    // A resize remakes the fonts and their names: the window is placed first.
+    MoveWindow(MainWindow, 16, 16, 400, 300, TRUE);
+    Pump();
     std::snprintf(ProgramDir, sizeof ProgramDir, "/opt/calc/");
     std::snprintf(requestedFaceName, sizeof requestedFaceName, "Arial");
     std::snprintf(faceNameInUse, sizeof faceNameInUse, "Arial");
@@ -26,8 +29,6 @@ class SettingsTest : public ShellTest {
     UseAsWinCalc = 0;
     std::remove(IniPath().c_str());
     std::remove(FinPath().c_str());
-    MoveWindow(MainWindow, 16, 16, 400, 300, TRUE);
-    Pump();
   }
   void TearDown() override {
     KeyClicks = false;
