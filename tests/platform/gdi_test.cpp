@@ -282,3 +282,27 @@ TEST_F(Gdi, DeviceCapsReportTheScreenAndTheTestOverrides) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Resources, BitmapsIconsAndCursorsLoadByNameWithoutRegardToCase) {
+  HBITMAP dlgbk = LoadBitmap(HINSTANCE(), "dlgbk");
+  ASSERT_TRUE(dlgbk);
+  BITMAP b;
+  ASSERT_EQ(GetObject(dlgbk, sizeof b, &b), static_cast<int>(sizeof b));
+  EXPECT_EQ(b.bmWidth, 8);
+  HBITMAP title = LoadBitmap(HINSTANCE(), "TITLE");
+  ASSERT_TRUE(title);
+  GetObject(title, sizeof b, &b);
+  EXPECT_GT(b.bmWidth, b.bmHeight);
+  EXPECT_FALSE(LoadBitmap(HINSTANCE(), "NOSUCH"));
+  HBRUSH pattern = CreatePatternBrush(dlgbk);
+  EXPECT_TRUE(pattern);
+  DeleteObject(pattern);
+  DeleteObject(dlgbk);
+  DeleteObject(title);
+  EXPECT_TRUE(LoadCursor(HINSTANCE(1), "HELP"));
+  EXPECT_EQ(LoadCursor(HINSTANCE(), IDC_WAIT), LoadCursor(HINSTANCE(), IDC_WAIT));
+}
+
+}  // namespace
