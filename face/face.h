@@ -10,7 +10,7 @@
 
 // --- The display window ----------------------------------------------------------------------
 
-constexpr UINT CDM_SETEXPONENT = WM_USER + 100;     // wParam exponent, lParam sign flag
+constexpr UINT CDM_SETEXPONENT = WM_USER + 100;  // wParam exponent, lParam sign flag
 constexpr UINT CDM_CLEAREXPONENT = WM_USER + 101;
 constexpr UINT CDM_SETANNUNCIATORS = WM_USER + 102;  // wParam annunciator word
 constexpr UINT CDM_GETANNUNCIATORS = WM_USER + 103;  // answers the word AND 0x3C

@@ -3,6 +3,7 @@
 // laid out. The set is made lazily by the first painter and released when the program is
 // deactivated or ends, so that an inactive calculator holds no drawing objects.
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -48,9 +49,9 @@ HFONT FaceResources::*const kFonts[] = {
     &FaceResources::fontDigit, &FaceResources::fontKeySymbol,   &FaceResources::fontLabelSymbol,
 };
 
+// Face names are at most 31 characters and the terminator.
 void CopyFaceName(char* out, const char* name) {
-  std::strncpy(out, name, 31);
-  out[31] = '\0';
+  std::snprintf(out, LF_FACESIZE, "%s", name);
 }
 
 HFONT MakeFaceFont(int height, int weight, BYTE charSet, BYTE pitchAndFamily, const char* name) {
