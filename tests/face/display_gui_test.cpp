@@ -1,0 +1,217 @@
+// The display window: its message table, the inner area a change repaints, the sunken panel, the
+// font fitted to the text and the annunciators along the bottom.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "face_window.h"
+
+using face_test::FaceWindowTest;
+using face_test::IsNear;
+
+namespace {
+
+using DisplayTest = FaceWindowTest;
+
+std::string WindowText(HWND hwnd) {
+  char text[200] = "";
+  GetWindowText(hwnd, text, sizeof text);
+  return text;
+}
+
+void SetText(const std::string& text) {
+  SendMessage(displayWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+TEST_F(DisplayTest, TakesTextsUpTo127Characters) {
+  MakeFace(400, 300);
+  const std::string longest(127, '8');
+  SetText(longest);
+  EXPECT_EQ(displayState.shownText, longest);
+  EXPECT_EQ(WindowText(displayWindow), longest);
+
+  Pump();
+  SetText(std::string(128, '8'));
+  EXPECT_STREQ(displayState.shownText, "");
+  EXPECT_EQ(WindowText(displayWindow), "");
+  // The screen changes only at the next repaint: nothing was invalidated.
+  RECT update;
+  EXPECT_FALSE(GetUpdateRect(displayWindow, &update, FALSE));
+}
+
+TEST_F(DisplayTest, AChangeRepaintsOnlyInsideTheFrame) {
+  MakeFace(400, 300);
+  RECT client;
+  GetClientRect(displayWindow, &client);
+  const UINT messages[] = {WM_SETTEXT, CDM_SETEXPONENT, CDM_CLEAREXPONENT, CDM_SETANNUNCIATORS};
+  for (UINT message : messages) {
+    Pump();
+    SendMessage(displayWindow, message, 1, reinterpret_cast<LPARAM>("1.00"));
+    RECT update;
+    ASSERT_TRUE(GetUpdateRect(displayWindow, &update, FALSE)) << message;
+    EXPECT_EQ(update.left, 2);
+    EXPECT_EQ(update.top, 2);
+    EXPECT_EQ(update.right, client.right - 2);
+    EXPECT_EQ(update.bottom, client.bottom - 2);
+  }
+}
+
+TEST_F(DisplayTest, ExponentFieldForms) {
+  MakeFace(400, 300);
+  struct Case {
+    int16_t value;
+    LPARAM negative;
+    const char* field;
+  };
+  const Case cases[] = {
+      {5, 0, "  005 "},    // the formatter's positive exponent
+      {-5, 0, "  -005 "},  // a negative exponent brings its own minus
+      {5, 1, " -005 "},    // an exponent being keyed with its sign minus
+      {123, 0, "  123 "}, {0, 0, "  000 "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SendMessage(displayWindow, CDM_SETEXPONENT, static_cast<WPARAM>(c.value), c.negative),
+              0);
+    EXPECT_TRUE(displayState.exponentVisible);
+    char field[16];
+    FormatExponentField(field, sizeof field);
+    EXPECT_STREQ(field, c.field) << c.value << " " << c.negative;
+  }
+  SendMessage(displayWindow, CDM_CLEAREXPONENT, 0, 0);
+  EXPECT_FALSE(displayState.exponentVisible);
+  EXPECT_EQ(displayState.shownExponentSign, ' ');
+}
+
+// The annunciator slot of the display in sevenths (0 = f ... 6 = PRGM) holds dark pixels.
+bool SlotInked(HWND display, int slot) {
+  RECT client;
+  GetClientRect(display, &client);
+  int q = client.right - 2;
+  int left = slot == 0 ? 6 : (slot * q) / 7, right = ((slot + 1) * q) / 7;
+  HDC hdc = GetDC(display);
+  bool inked = false;
+  for (int y = client.bottom / 2; y < client.bottom - 2 && !inked; ++y)
+    for (int x = left; x < right && !inked; ++x)
+      inked = IsNear(GetPixel(hdc, x, y), RGB(0, 0, 0), 110);  // the panel is 192 grey
+  ReleaseDC(display, hdc);
+  return inked;
+}
+
+TEST_F(DisplayTest, DrawsTheSixAnnunciatorsButReportsOnlyTheModes) {
+  MakeFace(400, 300);
+  SetText("");
+  SendMessage(displayWindow, CDM_SETANNUNCIATORS, 0x3F, 0);
+  EXPECT_EQ(SendMessage(displayWindow, CDM_GETANNUNCIATORS, 0, 0), 0x3C);
+  Pump();
+  for (int slot = 0; slot < 7; ++slot)
+    EXPECT_EQ(SlotInked(displayWindow, slot), slot != 5) << slot;
+
+  SendMessage(displayWindow, CDM_SETANNUNCIATORS, 0x03, 0);
+  EXPECT_EQ(SendMessage(displayWindow, CDM_GETANNUNCIATORS, 0, 0), 0);
+
+  // Bits above PRGM show nothing.
+  SendMessage(displayWindow, CDM_SETANNUNCIATORS, 0xFFC0, 0);
+  Pump();
+  for (int slot = 0; slot < 7; ++slot)
+    EXPECT_FALSE(SlotInked(displayWindow, slot)) << slot;
+}
+
+TEST_F(DisplayTest, AWordSetBeforeTheDisplayExistsIsShownAtCreation) {
+  pendingAnnunciators = 0x24;
+  MakeFace(400, 300);
+  EXPECT_EQ(displayState.shownAnnunciators, 0x24);
+  EXPECT_EQ(pendingAnnunciators, 0);
+  EXPECT_EQ(SendMessage(displayWindow, CDM_GETANNUNCIATORS, 0, 0), 0x24);
+}
+
+TEST_F(DisplayTest, APendingWordOfZeroLeavesTheDisplayWithoutAnnunciators) {
+  displayState.shownAnnunciators = 0;
+  pendingAnnunciators = 0;
+  MakeFace(400, 300);
+  EXPECT_EQ(displayState.shownAnnunciators, 0);
+}
+
+TEST_F(DisplayTest, IsALightPanelSunkIntoTheFace) {
+  MakeFace(400, 300);
+  SetText("");
+  Pump();
+  RECT r;
+  GetClientRect(displayWindow, &r);
+  EXPECT_EQ(Pixel(displayWindow, r.right / 2, r.bottom / 2), RGB(192, 192, 192));
+  EXPECT_EQ(Pixel(displayWindow, 1, r.bottom / 2), RGB(64, 64, 64));               // left
+  EXPECT_EQ(Pixel(displayWindow, r.right / 2, 1), RGB(64, 64, 64));                // top
+  EXPECT_EQ(Pixel(displayWindow, r.right - 1, r.bottom / 2), RGB(255, 255, 255));  // right
+  EXPECT_EQ(Pixel(displayWindow, r.right / 2, r.bottom - 1), RGB(255, 255, 255));  // bottom
+  EXPECT_EQ(Pixel(displayWindow, 2, r.bottom / 2), RGB(192, 192, 192));
+}
+
+// The height of the font the display fits to the current text within `room` pixels.
+int FittedHeight(const char* exponent, int room) {
+  HDC hdc = GetDC(displayWindow);
+  HFONT font = SelectDisplayFont(hdc, exponent, room);
+  SelectObject(hdc, HFONT(GetStockObject(SYSTEM_FONT)));
+  LOGFONT lf;
+  GetObject(font, sizeof lf, &lf);
+  DeleteObject(font);
+  ReleaseDC(displayWindow, hdc);
+  return lf.lfHeight;
+}
+
+int WidthAt(int height, const char* text) {
+  HDC hdc = GetDC(displayWindow);
+  TEXTMETRIC tm;
+  SelectObject(hdc, face.fontDigit);
+  GetTextMetrics(hdc, &tm);
+  LOGFONT lf;
+  lf.lfHeight = static_cast<int16_t>(height);
+  lf.lfWeight = tm.tmWeight;
+  lf.lfQuality = PROOF_QUALITY;
+  GetTextFace(hdc, LF_FACESIZE, lf.lfFaceName);
+  HFONT font = CreateFontIndirect(&lf);
+  SelectObject(hdc, font);
+  int width = LOWORD(GetTextExtent(hdc, text, -1)) + LOWORD(GetTextExtent(hdc, " ", 1));
+  SelectObject(hdc, HFONT(GetStockObject(SYSTEM_FONT)));
+  DeleteObject(font);
+  ReleaseDC(displayWindow, hdc);
+  return width;
+}
+
+TEST_F(DisplayTest, FitsTheFontToTheText) {
+  MakeFace(400, 300);
+  HDC hdc = GetDC(displayWindow);
+  SelectObject(hdc, face.fontDigit);
+  TEXTMETRIC digit;
+  GetTextMetrics(hdc, &digit);
+  ReleaseDC(displayWindow, hdc);
+  RECT r;
+  GetClientRect(displayWindow, &r);
+  const int room = r.right - 8;
+
+  SetText("1.00");
+  EXPECT_EQ(FittedHeight(nullptr, room), digit.tmHeight);
+
+  const char* wide = "-1,234,567,890.123456789";
+  SetText(wide);
+  int fitted = FittedHeight(nullptr, room);
+  EXPECT_LT(fitted, digit.tmHeight);
+  EXPECT_LE(WidthAt(fitted, wide), room);
+  EXPECT_GT(WidthAt(fitted + 1, wide), room);  // the largest height that fits
+
+  // An exponent takes its share of the room.
+  SetText("1.23456789");
+  EXPECT_LT(FittedHeight("  -123 ", 70), FittedHeight(nullptr, 70));
+
+  // A very narrow display ends at height 3.
+  EXPECT_EQ(FittedHeight(nullptr, 4), 3);
+}
+
+TEST_F(DisplayTest, AClickOpensItsTopicOnlyInHelpMode) {
+  MakeFace(400, 300);
+  EXPECT_EQ(SendMessage(displayWindow, WM_LBUTTONDOWN, 0, 0), 0);
+  EXPECT_FALSE(HelpMode);
+  HelpMode = true;
+  EXPECT_EQ(SendMessage(displayWindow, WM_LBUTTONDOWN, 0, 0), 1);
+  EXPECT_FALSE(HelpMode);
+}
+
+}  // namespace
