@@ -117,7 +117,7 @@ class Desktop:
         self.run("xdotool", "windowfocus", "--sync", self.window)
 
     def type(self, text):
-        self.run("xdotool", "type", "--delay", "60", "--window", self.window, text)
+        self.run("xdotool", "type", "--delay", "60", text)
 
     def key(self, *keys):
         self.run("xdotool", "key", "--delay", "60", *keys)

@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -75,6 +77,8 @@ inline void StartProgramOnce() {
   char dir[] = "/tmp/numira-shell-gui-XXXXXX";
   if (mkdtemp(dir)) {
     setenv("XDG_CONFIG_HOME", dir, 1);
+    static std::string made = dir;
+    std::atexit([] { std::filesystem::remove_all(made); });
   }
   ConfigDir() = ConfigDirectory();
   static int argc = 1;
