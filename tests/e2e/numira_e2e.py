@@ -3,7 +3,7 @@
 typed with xdotool, a key clicked at its place on the face, x copied with Ctrl+C and read with
 xclip, a number pasted from xclip, the window closed by its Off key, the state and settings files
 checked, the state found again at the next start, a second copy activating the first, a data file
-named on the command line. A screenshot of the face is kept under the build directory.
+named on the command line, the option Always on Top kept from the settings. A screenshot of the face is kept under the build directory.
 
     numira_e2e.py CASE --numira PATH --artifacts DIR
 
@@ -231,10 +231,12 @@ def command_line(d):
     check(not d.windows("Numira"), "a window was shown")
 
     # A file of another program is reported before the window is shown; the state file's
-    # values stay.
+    # values stay. The window is kept on top, as the settings say.
     state = os.path.join(d.config, "numira")
     os.makedirs(state, exist_ok=True)
     data_file(os.path.join(state, "NUMIRA.FIN"), "4")
+    with open(os.path.join(state, "NUMIRA.INI"), "w") as f:
+        f.write("[Options]\nAlwaysOnTop=1\n")
     foreign = os.path.join(d.home, "foreign.FIN")
     with open(foreign, "w") as f:
         f.write("Data file for: otherprog \n20\n")
@@ -246,7 +248,10 @@ def command_line(d):
     d.window = wait_for(lambda: d.windows("Numira"), 15, "the main window")[0]
     d.focus()
     d.copied_x("4")
+    above = d.run("xprop", "-id", d.window, "_NET_WM_STATE").stdout
+    check("_NET_WM_STATE_ABOVE" in above, "not kept on top: " + above)
     d.close_by_off_key(p)
+    check("AlwaysOnTop=1" in d.file("NUMIRA.INI"), "the option was not kept")
 
     # No display: one line that names the console, status 1.
     env = {k: v for k, v in d.env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
