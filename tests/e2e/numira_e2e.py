@@ -71,8 +71,10 @@ class Desktop:
         check(number.strip(), "Xvfb did not start")
         runtime = os.path.join(self.home, "runtime")
         os.makedirs(runtime, mode=0o700)
+        # The C locale's separators (the defaults): the typed and pasted numbers mean the same
+        # whatever locale the tests run in.
         self.env = dict(os.environ, DISPLAY=":" + number.decode().strip(),
-                        XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=runtime)
+                        XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=runtime, LC_ALL="C.UTF-8")
         self.env.pop("QT_QPA_PLATFORM", None)
         self.env.pop("WAYLAND_DISPLAY", None)
 
