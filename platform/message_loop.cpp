@@ -89,6 +89,18 @@ void InstallInputFilter() {
   if (q.filterInstalled || !QApplication::instance()) return;
   q.filterInstalled = true;
   QApplication::instance()->installEventFilter(new InputFilter);
+  // The program gaining or losing the activation reaches every top-level window as
+  // WM_ACTIVATEAPP (wParam nonzero when it becomes active), through the queue like other input.
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
+    static bool wasActive = false;
+    const bool active = state == Qt::ApplicationActive;
+    if (active == wasActive) return;
+    wasActive = active;
+    for (HWND h : AllWindowsInOrder()) {
+      WindowRecord* w = Win(h);
+      if (w && !w->parent && !w->destroying) PostInput(h, WM_ACTIVATEAPP, active ? 1 : 0, 0);
+    }
+  });
 }
 
 void PumpQt() {

@@ -3,6 +3,8 @@
 // order of the destruction messages, keyboard input as WM_KEYDOWN/WM_CHAR, and superclassing.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include "platform/test_hooks.h"
 #include "platform/windows.h"
 #include "qt_test_support.h"
@@ -236,6 +238,27 @@ TEST_F(Messages, MoveWindowResizesTheClientAndSendsSize) {
     sized |= m.message == WM_SIZE && LOWORD(m.lParam) == c.right && HIWORD(m.lParam) == c.bottom;
   }
   EXPECT_TRUE(sized);
+}
+
+}  // namespace
+
+namespace {
+
+// The program losing and regaining the activation reaches the top-level window as
+// WM_ACTIVATEAPP, once per change.
+TEST_F(Messages, ActivationChangesArriveAsActivateApp) {
+  emit qApp->applicationStateChanged(Qt::ApplicationActive);
+  platform_test::PumpMessages();
+  Recorded().clear();
+  emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+  emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+  platform_test::PumpMessages();
+  emit qApp->applicationStateChanged(Qt::ApplicationActive);
+  platform_test::PumpMessages();
+  std::vector<WPARAM> seen;
+  for (const RecordedMessage& m : Recorded())
+    if (m.hwnd == hwnd && m.message == WM_ACTIVATEAPP) seen.push_back(m.wParam);
+  EXPECT_EQ(seen, (std::vector<WPARAM>{0, 1}));
 }
 
 }  // namespace
