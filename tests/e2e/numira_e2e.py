@@ -256,11 +256,15 @@ def command_line(d):
     check("AlwaysOnTop=1" in d.file("NUMIRA.INI"), "the option was not kept")
 
     # No display: one line that names the console, status 1.
+    # The same when DISPLAY names a server that does not answer.
     env = {k: v for k, v in d.env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    result = subprocess.run([d.numira], env=env, capture_output=True, text=True, timeout=10)
-    check(result.returncode == 1, "without a display numira ended with %d" % result.returncode)
-    check("numira-keys" in result.stderr and result.stderr.count("\n") == 1,
-          "without a display it said %r" % result.stderr)
+    for extra in ({}, {"DISPLAY": ":4321"}):
+        result = subprocess.run([d.numira], env={**env, **extra}, capture_output=True, text=True,
+                                timeout=10)
+        check(result.returncode == 1,
+              "with %r numira ended with %d" % (extra, result.returncode))
+        check("numira-keys" in result.stderr and result.stderr.count("\n") == 1,
+              "with %r it said %r" % (extra, result.stderr))
 
 
 CASES = {"session": session, "command-line": command_line}
