@@ -968,6 +968,14 @@ HDC CreateDC(const char* driver, const char* device, const char* output, const v
   return CreateIC(driver, device, output, initData);
 }
 
+BOOL GdiFlush() {
+  for (HWND h : AllWindowsInOrder()) {
+    WindowRecord* w = Win(h);
+    if (w && !w->parent && w->widget && w->widget->isVisible()) w->widget->repaint();
+  }
+  return TRUE;
+}
+
 int GetDeviceCaps(HDC hdc, int index) {
   DeviceContext* dc = Dc(hdc);
   if (!dc) return 0;

@@ -281,3 +281,8 @@ HDC CreateDC(const char* driver, const char* device, const char* output, const v
 // Screen: size and pixels per inch of the primary screen; NUMCOLORS is the number of colours
 // capped to 32767, so a true-colour screen reports more than 256 (never -1).
 int GetDeviceCaps(HDC hdc, int index);
+
+// Puts what has been drawn so far on the screen at once. Drawing otherwise reaches the screen the
+// next time the program takes events, which a wait that takes none (a key shown pressed for a
+// moment) would never let happen.
+BOOL GdiFlush();

@@ -51,6 +51,8 @@ void Beep(unsigned sound) {
 
 // A quit message ends the wait; it is put back so that the main loop still ends the program.
 void WaitMilliseconds(unsigned ms, bool processMessages) {
+  // Without messages nothing would reach the screen during the wait: show what is drawn first.
+  if (!processMessages) GdiFlush();
   const DWORD start = GetTickCount();
   for (;;) {
     DWORD now = GetTickCount();
