@@ -198,29 +198,29 @@ void PaintStatic(HWND hwnd, HDC dc) {
   RECT r;
   GetClientRect(hwnd, &r);
   DWORD type = w->style & 0x1F;
-  auto stockBrush = [](int index) { return HBRUSH(GetStockObject(index)); };
-  switch (type) {
-    case SS_BLACKRECT:
-      FillRect(dc, &r, stockBrush(BLACK_BRUSH));
-      return;
-    case SS_GRAYRECT:
-      FillRect(dc, &r, stockBrush(GRAY_BRUSH));
-      return;
-    case SS_WHITERECT:
-      FillRect(dc, &r, stockBrush(WHITE_BRUSH));
-      return;
-    case SS_BLACKFRAME:
-      FrameRect(dc, &r, stockBrush(BLACK_BRUSH));
-      return;
-    case SS_GRAYFRAME:
-      FrameRect(dc, &r, stockBrush(GRAY_BRUSH));
-      return;
-    case SS_WHITEFRAME:
-      FrameRect(dc, &r, stockBrush(WHITE_BRUSH));
-      return;
-    case SS_ICON:
-      DrawIcon(dc, 0, 0, LoadIcon(w->instance, w->text.c_str()));
-      return;
+  // The filled and framed shapes, by style.
+  struct Shape {
+    DWORD type;
+    int stockBrush;
+    bool framed;
+  };
+  static constexpr Shape kShapes[] = {
+      {SS_BLACKRECT, BLACK_BRUSH, false}, {SS_GRAYRECT, GRAY_BRUSH, false},
+      {SS_WHITERECT, WHITE_BRUSH, false}, {SS_BLACKFRAME, BLACK_BRUSH, true},
+      {SS_GRAYFRAME, GRAY_BRUSH, true},   {SS_WHITEFRAME, WHITE_BRUSH, true},
+  };
+  for (const Shape& shape : kShapes) {
+    if (shape.type != type) continue;
+    HBRUSH brush(GetStockObject(shape.stockBrush));
+    if (shape.framed)
+      FrameRect(dc, &r, brush);
+    else
+      FillRect(dc, &r, brush);
+    return;
+  }
+  if (type == SS_ICON) {
+    DrawIcon(dc, 0, 0, LoadIcon(w->instance, w->text.c_str()));
+    return;
   }
   HBRUSH brush(static_cast<uint16_t>(SendMessage(w->parent, WM_CTLCOLOR, static_cast<WPARAM>(dc),
                                                  MAKELPARAM(hwnd, CTLCOLOR_STATIC))));
