@@ -11,24 +11,14 @@
 #include <string>
 
 #include "platform/profile.h"
+#include "scratch_file.h"
 
 namespace {
 
-std::string scratchDirectory;
-
-void RemoveScratch() {
-  std::error_code ignored;
-  std::filesystem::remove_all(scratchDirectory, ignored);
-}
-
 const std::string& InputPath() {
   static const std::string path = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "numira-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    scratchDirectory = pattern;
-    std::atexit(RemoveScratch);
-    setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
-    return pattern + "/fuzz.ini";
+    setenv("XDG_CONFIG_HOME", fuzz_scratch::Directory().c_str(), 1);
+    return fuzz_scratch::Directory() + "/fuzz.ini";
   }();
   return path;
 }
@@ -43,10 +33,7 @@ std::string Read(const std::string& section, const std::string& key, const char*
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& path = InputPath();
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return 0;
-  std::fwrite(data, 1, size, file);
-  std::fclose(file);
+  if (!fuzz_scratch::WriteInput(path, data, size)) return 0;
 
   std::string text(reinterpret_cast<const char*>(data), size);
   size_t sectionLength = size > 0 ? data[0] % 8 : 0;
