@@ -18,8 +18,10 @@ build:
 deps:
 	@scripts/install-deps
 
+# The window program on a desktop; the console in a terminal without one.
 run: deps build
-	@if [ -x $(BUILD)/numira ]; then exec $(BUILD)/numira; else exec $(BUILD)/numira-keys; fi
+	@if [ -x $(BUILD)/numira ] && [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then exec $(BUILD)/numira; \
+	else exec $(BUILD)/numira-keys; fi
 
 test: deps
 	@$(MAKE) --no-print-directory test-plain
