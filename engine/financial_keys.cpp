@@ -99,16 +99,21 @@ void SolveNKey() {
   Done();
 }
 
-void SolveIKey() {
-  const Real r = SolveI(m.n, m.pmt, m.pv, m.fv, BeginFlag());
+// A solved rate below -100 % is reported; any other goes to i, and x shows it in percent.
+void StoreSolvedRate(Real r, int16_t error) {
   if (r < kLowestRate) {
-    ShowError(kErrorRate);
+    ShowError(error);
     return;
   }
   const Real percent = Multiply(r, 100);
   m.i = r;
   m.x = percent;
   Done();
+}
+
+void SolveIKey() {
+  const Real r = SolveI(m.n, m.pmt, m.pv, m.fv, BeginFlag());
+  StoreSolvedRate(r, kErrorRate);
 }
 
 void SolvePVKey() {
@@ -196,14 +201,7 @@ void InternalRateKey() {
   const std::optional<std::vector<Real>> series = CashFlowSeries();
   if (!series) return;
   const Real r = InternalRateOfReturn(m.i, series->data(), series->size());
-  if (r < kLowestRate) {
-    ShowError(kErrorIrr);
-    return;
-  }
-  const Real percent = Multiply(r, 100);
-  m.i = r;
-  m.x = percent;
-  Done();
+  StoreSolvedRate(r, kErrorIrr);
 }
 
 // x becomes the number the display shows: its digits read back, without separators.
