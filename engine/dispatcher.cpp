@@ -51,7 +51,6 @@ bool NothingButIdle(KeyCode) {
   return true;
 }
 
-
 void CloseCalculator() {
   Host().requestClose();
 }

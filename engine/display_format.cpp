@@ -135,7 +135,8 @@ const char* FormatReal(Real value, int maxIntegerDigits, int decimals, char sepa
     int take = p < digits.count ? p : digits.count;
     std::snprintf(integer, sizeof integer, "%.*s", take, d);
     // A carried value may have fewer digits than its integer part (1 with its point at 2).
-    for (int k = take; k < p; ++k) integer[k] = '0';
+    for (int k = take; k < p; ++k)
+      integer[k] = '0';
     integer[p] = 0;
     std::snprintf(fraction, kMaxTextDigits + 1, "%s", d + take);
     if (carry || (p0 == 0 && decimals != 0)) AppendZero(fraction);
