@@ -33,16 +33,17 @@ bool StartProgram() {
   static char name[] = "window_latency";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
-  AppInstance = HINSTANCE(1);
+  startup.AppInstance = HINSTANCE(1);
   RegisterAppResources();
   InstallWindowHost();
   if (!RegisterWindowClasses()) return false;
-  MainWindow = CreateWindow(AppBaseName, "Numira", WS_OVERLAPPEDWINDOW, 16, 16, 640, 480, HWND(),
-                            HMENU(), AppInstance);
-  if (!MainWindow) return false;
-  AcceleratorTable = LoadAccelerators(AppInstance, MAKEINTRESOURCE(kAcceleratorTableId));
-  ShowWindow(MainWindow, SW_SHOWNORMAL);
-  UpdateWindow(MainWindow);
+  startup.MainWindow = CreateWindow(startup.AppBaseName, "Numira", WS_OVERLAPPEDWINDOW, 16, 16, 640,
+                                    480, HWND(), HMENU(), startup.AppInstance);
+  if (!startup.MainWindow) return false;
+  startup.AcceleratorTable =
+      LoadAccelerators(startup.AppInstance, MAKEINTRESOURCE(kAcceleratorTableId));
+  ShowWindow(startup.MainWindow, SW_SHOWNORMAL);
+  UpdateWindow(startup.MainWindow);
   PumpUntilIdle();
   return true;
 }
@@ -57,7 +58,7 @@ void BM_ClickToRepaint(benchmark::State& state) {
     PumpUntilIdle();
     if (machine.entryState == EntryState::Entering && machine.integerDigits[10]) {
       state.PauseTiming();
-      SendMessage(MainWindow, WM_COMMAND, kKeyCLx, 0);
+      SendMessage(startup.MainWindow, WM_COMMAND, kKeyCLx, 0);
       PumpUntilIdle();
       state.ResumeTiming();
     }
@@ -68,11 +69,11 @@ BENCHMARK(BM_ClickToRepaint)->Unit(benchmark::kMillisecond);
 // Types "5": the key shows pressed for its 50 ms flash, then the display repaints.
 void BM_KeystrokeToRepaint(benchmark::State& state) {
   for (auto _ : state) {
-    platform_test::PressKey(MainWindow, '5', false, false, false, "5");
+    platform_test::PressKey(startup.MainWindow, '5', false, false, false, "5");
     PumpUntilIdle();
     if (machine.entryState == EntryState::Entering && machine.integerDigits[10]) {
       state.PauseTiming();
-      SendMessage(MainWindow, WM_COMMAND, kKeyCLx, 0);
+      SendMessage(startup.MainWindow, WM_COMMAND, kKeyCLx, 0);
       PumpUntilIdle();
       state.ResumeTiming();
     }

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/context.h"
 #include "engine/engine.h"
 #include "face/face.h"
 #include "resources/string_table.h"
-#include "shell/app.h"
 
 DisplayState displayState;
 
@@ -172,9 +172,9 @@ LRESULT CALCDISPPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;  // painting covers the whole client area
     case WM_LBUTTONDOWN:
-      if (HelpMode) {
+      if (helpState.HelpMode) {
         ShowHelp(GetDlgCtrlID(hwnd), 0);
-        HelpMode = false;
+        helpState.HelpMode = false;
         return 1;
       }
       break;

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/context.h"
 #include "face/face.h"
 #include "resources/string_table.h"
-#include "shell/app.h"
 
 FaceResources face;
 bool faceResourcesReady = false;
@@ -148,10 +148,10 @@ void CreateFaceResources(HDC hdc) {
 }
 
 void ReleaseFaceResources() {
-  HDC hdc = GetDC(MainWindow);
+  HDC hdc = GetDC(startup.MainWindow);
   DeleteFacePalette(hdc);
   DeleteFaceFonts(hdc);
-  if (hdc) ReleaseDC(MainWindow, hdc);
+  if (hdc) ReleaseDC(startup.MainWindow, hdc);
   faceResourcesReady = false;
 }
 
@@ -180,7 +180,7 @@ void DeleteFacePalette(HDC hdc) {
 
 void CreateFaceFonts(HDC hdc) {
   bool ownDc = !hdc;
-  if (ownDc) hdc = GetDC(MainWindow);
+  if (ownDc) hdc = GetDC(startup.MainWindow);
   DeleteFaceFonts(hdc);
 
   CopyFaceName(faceNameInUse, requestedFaceName);
@@ -235,7 +235,7 @@ void CreateFaceFonts(HDC hdc) {
   SetWindowText(GLabel(4321), StringText(labelSymbols ? 4321 : 30015));
 
   SelectObject(hdc, HFONT(GetStockObject(SYSTEM_FONT)));
-  if (ownDc && hdc) ReleaseDC(MainWindow, hdc);
+  if (ownDc && hdc) ReleaseDC(startup.MainWindow, hdc);
 }
 
 void DeleteFaceFonts(HDC hdc) {

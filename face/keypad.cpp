@@ -5,10 +5,10 @@
 #include <cctype>
 #include <cstring>
 
+#include "app/context.h"
 #include "engine/engine.h"
 #include "face/face.h"
 #include "resources/string_table.h"
-#include "shell/app.h"
 
 HWND keyButtons[4][10];
 HWND fLabels[3][6];
@@ -37,7 +37,7 @@ int KeyCodeAt(int r, int c) {
 
 HWND CreateFaceChild(HWND parent, int classText, DWORD style, int id, const char* text) {
   return CreateWindow(StringText(classText), text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                      parent, HMENU(id), AppInstance);
+                      parent, HMENU(id), startup.AppInstance);
 }
 
 POINT Pt(int x, int y) {
@@ -156,7 +156,7 @@ bool CreateFaceWindows(HWND mainWindow) {
     }
 
   // Without colours the two prefix keys are told apart by their texts.
-  if (ScreenColors <= 2) {
+  if (startup.ScreenColors <= 2) {
     SetWindowText(KeyButtonFor(kKeyF), StringText(30010));
     SetWindowText(KeyButtonFor(kKeyG), StringText(30011));
   }

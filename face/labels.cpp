@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/context.h"
 #include "face/face.h"
-#include "shell/app.h"
 
 namespace {
 
@@ -192,9 +192,9 @@ LRESULT LABEL(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;  // painting covers the whole label
     case WM_LBUTTONDOWN:
-      if (HelpMode) {
+      if (helpState.HelpMode) {
         ShowHelp(GetDlgCtrlID(hwnd), 0);
-        HelpMode = false;
+        helpState.HelpMode = false;
         return 1;
       }
       break;

@@ -1,67 +1,13 @@
-// The program-wide values of the application shell: the instance and names, the main window and
-// the screen it runs on, the options of the settings file, and the roads every key takes into the
-// engine.
+// The application shell's own functions: start-up and the main loop, the main window and the roads
+// every key takes into the engine, the settings file, the data files and the clipboard. What other
+// windows may use of the shell is in app/context.h.
 #pragma once
 
 #include <cstdint>
 
+#include "app/context.h"
 #include "engine/real.h"
 #include "platform/windows.h"
-
-// Start-up values.
-extern HINSTANCE AppInstance;
-extern char AppBaseName[16];   // "NUMIRA" (text 11001)
-extern char ProgramDir[4096];  // the program's directory, ending with "/"
-extern HWND MainWindow;
-extern HWND SplashWindow;  // 0 until the splash window exists
-extern int16_t ScreenWidth, ScreenHeight;
-extern int16_t PixelsPerInchX, PixelsPerInchY;
-extern int16_t ScreenColors;
-extern bool Ctl3dActive;
-extern HACCEL AcceleratorTable;  // table 12, loaded after the main window is created
-
-// Options (settings file).
-extern bool AlwaysOnTop;
-extern bool KeyClicks;
-extern int UseAsWinCalc;
-
-// Main window state.
-extern HWND StackViewer, FinRegViewer, StatViewer;
-extern bool StateDirty;
-extern bool BusyCursor;
-extern int16_t EraseCount;       // background erasures since the last completed paint
-extern int16_t CompactingCount;  // low-memory warnings since the last activation change
-extern bool IsWindows30;
-extern HICON DragIcon, MinimizedIcon;
-// Context-help mode; help itself comes later, so nothing turns the mode on yet.
-extern bool HelpMode;
-
-// --- Command identifiers of the menu and the accelerators -----------------------------------
-// Identifiers 10..49 are key codes.
-constexpr WORD kCmdOpen = 1001;
-constexpr WORD kCmdSaveAs = 1002;
-constexpr WORD kCmdExit = 1003;
-constexpr WORD kCmdCopy = 2001;
-constexpr WORD kCmdPaste = 2002;
-constexpr WORD kCmdEditRegisters = 2003;
-constexpr WORD kCmdEditCashFlows = 2004;
-constexpr WORD kCmdAlwaysOnTop = 4001;
-constexpr WORD kCmdKeyClicks = 4002;
-constexpr WORD kCmdConversion = 4003;
-constexpr WORD kCmdErase = 4035;     // Backspace, Left arrow
-constexpr WORD kCmdMinimize = 4099;  // Tab, character 13
-constexpr WORD kCmdHelpIndex = 6001;
-constexpr WORD kCmdHelpWhat = 6002;
-constexpr WORD kCmdHelpOnHelp = 6003;
-constexpr WORD kCmdAbout = 6004;
-constexpr WORD kCmdSchedule = 7001;
-constexpr WORD kCmdStatViewer = 7002;
-constexpr WORD kCmdStackViewer = 7003;
-constexpr WORD kCmdFinRegViewer = 7004;
-// Sent to a viewer: re-read the calculator.
-constexpr WORD kCmdViewerRefresh = 124;
-// The accelerator table's resource number.
-constexpr WORD kAcceleratorTableId = 12;
 
 // --- Start-up, main loop and shut-down ------------------------------------------------------
 
@@ -104,11 +50,8 @@ void PressKey(HWND button, int code);
 void FeedKey(int16_t key);
 // Posts WM_CLOSE to the main window (the Off key).
 void RequestClose();
-bool RefreshViewers();
 void RefreshIntlSettings();
 void SetTopmost(HWND hwnd, bool on);
-// Shows the help topic `context` (help comes later: this only leaves help mode).
-void ShowHelp(int context, int command);
 // Installs the engine host that drives the display window and the main window.
 void InstallWindowHost();
 

@@ -16,7 +16,7 @@ constexpr int kPathBuffer = 4096;
 
 // ProgramDir without its trailing "/" (the root stays "/").
 void InitialDirectory(char* out, size_t size) {
-  std::snprintf(out, size, "%s", ProgramDir);
+  std::snprintf(out, size, "%s", startup.ProgramDir);
   size_t len = std::strlen(out);
   if (len > 1 && out[len - 1] == '/') out[len - 1] = 0;
 }
@@ -40,8 +40,8 @@ bool LoadDataFile(const char* path) {
   bool loaded = ReadDataFile(path, &code);
   if (!loaded && code != 0) {
     MessageBeep(MB_ICONHAND);
-    std::string text = LoadErrorMessage(code, path, AppBaseName);
-    MessageBox(GetFocus(), text.c_str(), AppBaseName, MB_ICONHAND | MB_OK);
+    std::string text = LoadErrorMessage(code, path, startup.AppBaseName);
+    MessageBox(GetFocus(), text.c_str(), startup.AppBaseName, MB_ICONHAND | MB_OK);
   }
   return loaded;
 }
@@ -51,8 +51,8 @@ bool WriteDataFileWithRetry(const char* path, const char* shownName) {
   while (!WriteDataFile(path, &code)) {
     MessageBeep(MB_ICONEXCLAMATION);
     std::string text = WriteErrorMessage(code, shownName);
-    if (MessageBox(GetFocus(), text.c_str(), AppBaseName, MB_ICONEXCLAMATION | MB_RETRYCANCEL) !=
-        IDRETRY)
+    if (MessageBox(GetFocus(), text.c_str(), startup.AppBaseName,
+                   MB_ICONEXCLAMATION | MB_RETRYCANCEL) != IDRETRY)
       return false;
   }
   return true;

@@ -9,6 +9,10 @@
 #include "resources/string_table.h"
 #include "shell/app.h"
 
+// The program-wide records this file owns (app/context.h).
+ViewerWindows viewers;
+MainWindowState mainWindowState;
+
 namespace {
 
 constexpr int16_t kRunning = 8;
@@ -32,9 +36,9 @@ struct DialogCommand {
 constexpr DialogCommand kDialogCommands[] = {
     {kCmdEditRegisters, 11019, nullptr, nullptr},  // "EDITREG"
     {kCmdEditCashFlows, 11018, nullptr, nullptr},  // "EDITCF"
-    {kCmdStackViewer, 30001, nullptr, &StackViewer},
-    {kCmdFinRegViewer, 30002, nullptr, &FinRegViewer},
-    {kCmdStatViewer, 30003, nullptr, &StatViewer},
+    {kCmdStackViewer, 30001, nullptr, &viewers.StackViewer},
+    {kCmdFinRegViewer, 30002, nullptr, &viewers.FinRegViewer},
+    {kCmdStatViewer, 30003, nullptr, &viewers.StatViewer},
     {kCmdSchedule, 30000, nullptr, nullptr},  // "AnnSchedule"
     {kCmdAbout, 20000, nullptr, nullptr},     // "About"
 };
@@ -43,12 +47,12 @@ void RunDialogCommand(const DialogCommand& command) {
   if (!command.proc) return;
   const char* name = StringText(command.templateText);
   if (!command.viewer) {
-    DialogBox(AppInstance, name, MainWindow, command.proc);
+    DialogBox(startup.AppInstance, name, startup.MainWindow, command.proc);
     return;
   }
   HWND& viewer = *command.viewer;
   if (!viewer) {
-    viewer = CreateDialog(AppInstance, name, MainWindow, command.proc);
+    viewer = CreateDialog(startup.AppInstance, name, startup.MainWindow, command.proc);
     if (viewer) ShowWindow(viewer, SW_SHOW);
   } else if (IsWindow(viewer)) {
     SendMessage(viewer, WM_COMMAND, IDOK, 0);
@@ -65,7 +69,7 @@ bool RunCommand(HWND hwnd, WORD id) {
       SaveAsCommand(hwnd);
       return true;
     case kCmdExit:
-      DestroyWindow(MainWindow);
+      DestroyWindow(startup.MainWindow);
       return true;
     case kCmdCopy:
       CopyX(hwnd);
@@ -74,11 +78,11 @@ bool RunCommand(HWND hwnd, WORD id) {
       PasteX(hwnd);
       return true;
     case kCmdAlwaysOnTop:
-      AlwaysOnTop = !AlwaysOnTop;
-      SetTopmost(MainWindow, AlwaysOnTop);
+      options.AlwaysOnTop = !options.AlwaysOnTop;
+      SetTopmost(startup.MainWindow, options.AlwaysOnTop);
       return true;
     case kCmdKeyClicks:
-      KeyClicks = !KeyClicks;
+      options.KeyClicks = !options.KeyClicks;
       return true;
     case kCmdConversion:  // the conversion calculator is not part of the program yet
       return true;
@@ -112,7 +116,7 @@ LRESULT KeyCommand(WORD id, LPARAM lParam) {
   if (machine.keySource == kSourceKeyboard) Pause(kFlashMs, false);
   SendMessage(button, BM_SETSTATE, 0, 0);
   PressKey(button, id);
-  StateDirty = true;
+  mainWindowState.StateDirty = true;
   return 0;
 }
 
@@ -125,19 +129,19 @@ LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   if (id == kCmdMinimize) {
-    PostMessage(MainWindow, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    PostMessage(startup.MainWindow, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     return 0;
   }
   HWND control(LOWORD(lParam));
   if (control && IsWindow(control) && HIWORD(lParam) != 1) {
     machine.keySource = kSourceClick;
     PressKey(control, id);
-    StateDirty = true;
+    mainWindowState.StateDirty = true;
     return 0;
   }
-  if (HelpMode) {
+  if (helpState.HelpMode) {
     ShowHelp(id, id);
-    HelpMode = false;
+    helpState.HelpMode = false;
     return 0;
   }
   if (RunCommand(hwnd, id)) return 0;
@@ -156,8 +160,8 @@ LRESULT OnInitMenuPopup(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   InterruptRun();
   HMENU popup(wParam);
   bool systemMenu = HIWORD(lParam) != 0;
-  if (HelpMode && systemMenu) {
-    HelpMode = false;
+  if (helpState.HelpMode && systemMenu) {
+    helpState.HelpMode = false;
     SetCursor(HCURSOR(GetClassWord(hwnd, GCW_HCURSOR)));
     return 0;
   }
@@ -168,13 +172,13 @@ LRESULT OnInitMenuPopup(HWND hwnd, WPARAM wParam, LPARAM lParam) {
                        MF_BYCOMMAND | (ClipboardNumber(hwnd, nullptr) ? MF_ENABLED : MF_GRAYED));
         break;
       case kShowPopup:
-        CheckMenuItem(popup, kCmdStackViewer, Checked(bool(StackViewer)));
-        CheckMenuItem(popup, kCmdFinRegViewer, Checked(bool(FinRegViewer)));
-        CheckMenuItem(popup, kCmdStatViewer, Checked(bool(StatViewer)));
+        CheckMenuItem(popup, kCmdStackViewer, Checked(bool(viewers.StackViewer)));
+        CheckMenuItem(popup, kCmdFinRegViewer, Checked(bool(viewers.FinRegViewer)));
+        CheckMenuItem(popup, kCmdStatViewer, Checked(bool(viewers.StatViewer)));
         break;
       case kOptionsPopup:
-        CheckMenuItem(popup, kCmdAlwaysOnTop, Checked(AlwaysOnTop));
-        CheckMenuItem(popup, kCmdKeyClicks, Checked(KeyClicks));
+        CheckMenuItem(popup, kCmdAlwaysOnTop, Checked(options.AlwaysOnTop));
+        CheckMenuItem(popup, kCmdKeyClicks, Checked(options.KeyClicks));
         // The conversion calculator and help are not part of the program yet: their items
         // stay grayed.
         break;
@@ -239,7 +243,7 @@ void Line(HDC hdc, int x0, int y0, int x1, int y1) {
 // The minimised look: the program's own tile while it is kept on top, else the desktop's icon
 // background; the icon "MIN" on either.
 void DrawMinimized(HWND hwnd, HDC hdc, RECT r) {
-  if (AlwaysOnTop) {
+  if (options.AlwaysOnTop) {
     RECT tile = r;
     ++tile.right;
     ++tile.bottom;
@@ -263,7 +267,7 @@ void DrawMinimized(HWND hwnd, HDC hdc, RECT r) {
   } else {
     DefWindowProc(hwnd, WM_ICONERASEBKGND, static_cast<WPARAM>(hdc), 0);
   }
-  DrawIcon(hdc, 2, 2, MinimizedIcon);
+  DrawIcon(hdc, 2, 2, mainWindowState.MinimizedIcon);
 }
 
 LRESULT OnPaint(HWND hwnd) {
@@ -276,13 +280,13 @@ LRESULT OnPaint(HWND hwnd) {
   DrawFrame(hdc, client);
   if (IsIconic(hwnd)) DrawMinimized(hwnd, hdc, client);
   EndPaint(hwnd, &ps);
-  EraseCount = 0;
+  mainWindowState.EraseCount = 0;
   return 0;
 }
 
 LRESULT OnEraseBackground(HWND hwnd, HDC hdc) {
   if (IsIconic(hwnd)) return 1;
-  if (EraseCount++ == 0) {
+  if (mainWindowState.EraseCount++ == 0) {
     if (!faceResourcesReady) CreateFaceResources(hdc);
     RECT client;
     GetClientRect(hwnd, &client);
@@ -294,18 +298,18 @@ LRESULT OnEraseBackground(HWND hwnd, HDC hdc) {
 // --- Other messages --------------------------------------------------------------------------
 
 LRESULT OnCreate(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-  MainWindow = hwnd;
+  startup.MainWindow = hwnd;
   RefreshIntlSettings();
   DWORD version = GetVersion();
-  IsWindows30 = LOBYTE(LOWORD(version)) == 3 && HIBYTE(LOWORD(version)) < 10;
+  mainWindowState.IsWindows30 = LOBYTE(LOWORD(version)) == 3 && HIBYTE(LOWORD(version)) < 10;
   if (!CreateFaceWindows(hwnd)) return -1;
   if (GetWinFlags() & WF_CPU286) return -1;
-  DragIcon = LoadIcon(AppInstance, AppBaseName);
-  MinimizedIcon = LoadIcon(AppInstance, StringText(6009));  // "MIN"
+  mainWindowState.DragIcon = LoadIcon(startup.AppInstance, startup.AppBaseName);
+  mainWindowState.MinimizedIcon = LoadIcon(startup.AppInstance, StringText(6009));  // "MIN"
   // There is no key-click sound: the option stays off and its item grayed.
-  KeyClicks = false;
+  options.KeyClicks = false;
   if (HIBYTE(LOWORD(version)) < 10) {
-    AlwaysOnTop = false;
+    options.AlwaysOnTop = false;
     DeleteMenu(GetMenu(hwnd), kCmdAlwaysOnTop, MF_BYCOMMAND);
   }
   DrawMenuBar(hwnd);
@@ -319,13 +323,13 @@ LRESULT OnSize(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   LayoutFace(LOWORD(lParam), HIWORD(lParam));
   CreateFaceFonts(HDC());
   ShowX();
-  SetFocus(MainWindow);
+  SetFocus(startup.MainWindow);
   return 0;
 }
 
 LRESULT OnChar(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-  if (wParam == VK_ESCAPE && HelpMode) {
-    HelpMode = false;
+  if (wParam == VK_ESCAPE && helpState.HelpMode) {
+    helpState.HelpMode = false;
     SetCursor(HCURSOR(GetClassWord(hwnd, GCW_HCURSOR)));
     return 0;
   }
@@ -342,10 +346,10 @@ LRESULT OnChar(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT OnCompacting(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-  if (GetFocus() == MainWindow) return DefWindowProc(hwnd, WM_COMPACTING, wParam, lParam);
-  if (CompactingCount++ == 1 && GlobalCompact(0) < 61440) {
-    CompactingCount = 0;
-    if (ProgramRunning()) KeyClicks = false;
+  if (GetFocus() == startup.MainWindow) return DefWindowProc(hwnd, WM_COMPACTING, wParam, lParam);
+  if (mainWindowState.CompactingCount++ == 1 && GlobalCompact(0) < 61440) {
+    mainWindowState.CompactingCount = 0;
+    if (ProgramRunning()) options.KeyClicks = false;
     if (!IsIconic(hwnd)) ShowWindow(hwnd, SW_MINIMIZE);
     return 0;
   }
@@ -353,7 +357,7 @@ LRESULT OnCompacting(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT OnRenderAllFormats(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-  OpenClipboard(MainWindow);
+  OpenClipboard(startup.MainWindow);
   SendMessage(hwnd, WM_RENDERFORMAT, static_cast<WPARAM>(RegisterClipboardFormat("Csv")), 0);
   SendMessage(hwnd, WM_RENDERFORMAT, CF_TEXT, 0);
   CloseClipboard();
@@ -399,8 +403,8 @@ LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return OnSize(hwnd, wParam, lParam);
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-      info->ptMinTrackSize.x = static_cast<int16_t>(3 * PixelsPerInchX);
-      info->ptMinTrackSize.y = static_cast<int16_t>(2 * PixelsPerInchY);
+      info->ptMinTrackSize.x = static_cast<int16_t>(3 * startup.PixelsPerInchX);
+      info->ptMinTrackSize.y = static_cast<int16_t>(2 * startup.PixelsPerInchY);
       return 0;
     }
     case WM_WININICHANGE:
@@ -409,19 +413,19 @@ LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMPACTING:
       return OnCompacting(hwnd, wParam, lParam);
     case WM_ACTIVATEAPP:
-      CompactingCount = 0;
-      if (!wParam && !IsWindows30) ReleaseFaceResources();
+      mainWindowState.CompactingCount = 0;
+      if (!wParam && !mainWindowState.IsWindows30) ReleaseFaceResources();
       return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_DRAWITEM:
       DrawKeyButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return 1;
     case WM_QUERYDRAGICON:
-      return static_cast<LRESULT>(DragIcon);
+      return static_cast<LRESULT>(mainWindowState.DragIcon);
     case WM_QUERYENDSESSION:
       WriteSettings(hwnd);
       return 1;
     case WM_POWER:
-      if (wParam == PWR_SUSPENDREQUEST && StateDirty) WriteSettings(hwnd);
+      if (wParam == PWR_SUSPENDREQUEST && mainWindowState.StateDirty) WriteSettings(hwnd);
       return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_DESTROY:
       ShutDown(hwnd);
@@ -429,7 +433,7 @@ LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RENDERALLFORMATS:
       return OnRenderAllFormats(hwnd, wParam, lParam);
     case WM_SETCURSOR:
-      if (BusyCursor) {
+      if (mainWindowState.BusyCursor) {
         SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
         return 1;
       }
@@ -439,11 +443,11 @@ LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void PressKey(HWND button, int code) {
-  if (!ProgramRunning()) SetFocus(MainWindow);
+  if (!ProgramRunning()) SetFocus(startup.MainWindow);
   ValidateRect(button, nullptr);
-  if (HelpMode) {
+  if (helpState.HelpMode) {
     ShowHelp(code, 0);
-    HelpMode = false;
+    helpState.HelpMode = false;
     return;
   }
   ProcessKey(code);
@@ -453,18 +457,18 @@ void PressKey(HWND button, int code) {
 void FeedKey(int16_t key) {
   if (machine.entryState == EntryState::ErrorShown) return;
   if (ProgramRunning())
-    SendMessage(MainWindow, WM_COMMAND, static_cast<WPARAM>(key), 0);
+    SendMessage(startup.MainWindow, WM_COMMAND, static_cast<WPARAM>(key), 0);
   else
-    PostMessage(MainWindow, WM_COMMAND, static_cast<WPARAM>(key), 0);
+    PostMessage(startup.MainWindow, WM_COMMAND, static_cast<WPARAM>(key), 0);
 }
 
 void RequestClose() {
-  PostMessage(MainWindow, WM_CLOSE, 0, 0);
+  PostMessage(startup.MainWindow, WM_CLOSE, 0, 0);
 }
 
 bool RefreshViewers() {
-  if (!StackViewer && !StatViewer && !FinRegViewer) return false;
-  for (HWND viewer : {StackViewer, StatViewer, FinRegViewer}) {
+  if (!viewers.StackViewer && !viewers.StatViewer && !viewers.FinRegViewer) return false;
+  for (HWND viewer : {viewers.StackViewer, viewers.StatViewer, viewers.FinRegViewer}) {
     if (viewer && IsWindow(viewer)) PostMessage(viewer, WM_COMMAND, kCmdViewerRefresh, 0);
   }
   return true;

@@ -8,6 +8,9 @@
 #include "resources/string_table.h"
 #include "shell/app.h"
 
+// The program-wide record this file owns (app/context.h).
+ProgramOptions options;
+
 namespace {
 
 // Section and key names.
@@ -25,7 +28,7 @@ const char* T(int id) {
 
 struct SettingsName {
   char text[32];
-  SettingsName() { std::snprintf(text, sizeof text, "%s%s", AppBaseName, T(kIniSuffix)); }
+  SettingsName() { std::snprintf(text, sizeof text, "%s%s", startup.AppBaseName, T(kIniSuffix)); }
 };
 
 // A saved coordinate; one outside 16 bits counts as not saved.
@@ -47,18 +50,18 @@ void StateFilePath(char* out, int size) {
   GetWindowsDirectory(dir, sizeof dir);
   size_t len = std::strlen(dir);
   const char* slash = len > 0 && dir[len - 1] == '/' ? "" : "/";
-  std::snprintf(out, size, "%s%s%s%s", dir, slash, AppBaseName, T(kFinSuffix));
+  std::snprintf(out, size, "%s%s%s%s", dir, slash, startup.AppBaseName, T(kFinSuffix));
 }
 
 void ReadSettings(Placement* saved) {
   char path[4096];
-  GetModuleFileName(AppInstance, path, sizeof path);
+  GetModuleFileName(startup.AppInstance, path, sizeof path);
   char* lastSlash = std::strrchr(path, '/');
   if (lastSlash)
     lastSlash[1] = 0;
   else
     path[0] = 0;
-  std::snprintf(ProgramDir, sizeof ProgramDir, "%s", path);
+  std::snprintf(startup.ProgramDir, sizeof startup.ProgramDir, "%s", path);
 
   SettingsName ini;
   saved->x = ReadCoordinate("X", ini.text);
@@ -66,10 +69,10 @@ void ReadSettings(Placement* saved) {
   saved->width = ReadCoordinate(T(kWidth), ini.text);
   saved->height = ReadCoordinate(T(kHeight), ini.text);
 
-  KeyClicks = GetPrivateProfileInt(T(kOptions), T(kKeyClicks), 0, ini.text) != 0;
-  UseAsWinCalc = GetPrivateProfileInt(T(kOptions), T(kUseAsWinCalc), 0, ini.text);
+  options.KeyClicks = GetPrivateProfileInt(T(kOptions), T(kKeyClicks), 0, ini.text) != 0;
+  options.UseAsWinCalc = GetPrivateProfileInt(T(kOptions), T(kUseAsWinCalc), 0, ini.text);
   // Users expect the option to stay as they left it.
-  AlwaysOnTop = GetPrivateProfileInt(T(kOptions), T(kAlwaysOnTop), 0, ini.text) != 0;
+  options.AlwaysOnTop = GetPrivateProfileInt(T(kOptions), T(kAlwaysOnTop), 0, ini.text) != 0;
 
   GetPrivateProfileString(T(kFonts), T(kFaceRequested), T(kDefaultFace), requestedFaceName,
                           sizeof requestedFaceName, ini.text);
@@ -91,10 +94,10 @@ void WriteSettings(HWND mainWindow) {
     WriteInt(kLocation, T(kWidth), r.right - r.left, ini.text);
     WriteInt(kLocation, T(kHeight), r.bottom - r.top, ini.text);
   }
-  WritePrivateProfileString(T(kLocation), "PATH", ProgramDir, ini.text);
-  WriteInt(kOptions, T(kAlwaysOnTop), AlwaysOnTop ? 1 : 0, ini.text);
-  WriteInt(kOptions, T(kKeyClicks), KeyClicks ? 1 : 0, ini.text);
-  WriteInt(kOptions, T(kUseAsWinCalc), UseAsWinCalc, ini.text);
+  WritePrivateProfileString(T(kLocation), "PATH", startup.ProgramDir, ini.text);
+  WriteInt(kOptions, T(kAlwaysOnTop), options.AlwaysOnTop ? 1 : 0, ini.text);
+  WriteInt(kOptions, T(kKeyClicks), options.KeyClicks ? 1 : 0, ini.text);
+  WriteInt(kOptions, T(kUseAsWinCalc), options.UseAsWinCalc, ini.text);
 
   // The section is rewritten whole, so that it always reads in this order.
   WritePrivateProfileString(T(kFonts), nullptr, nullptr, ini.text);
@@ -108,5 +111,5 @@ void WriteSettings(HWND mainWindow) {
   char state[4096];
   StateFilePath(state, sizeof state);
   WriteDataFileWithRetry(state, state);
-  StateDirty = false;
+  mainWindowState.StateDirty = false;
 }

@@ -13,6 +13,9 @@
 #include "resources/string_table.h"
 #include "shell/app.h"
 
+// The program-wide record this file owns (app/context.h).
+StartupValues startup;
+
 namespace {
 
 constexpr int kTextAppBaseName = 11001;
@@ -28,24 +31,26 @@ constexpr size_t kMaxPath = 4095;
 
 // The first copy is restored when minimised and brought to the front otherwise.
 int ActivatePreviousInstance(HINSTANCE previous) {
-  MainWindow = FindWindow(AppBaseName, nullptr);
-  if (!IsWindow(MainWindow) || HINSTANCE(GetWindowWord(MainWindow, GWW_HINSTANCE)) != previous)
+  startup.MainWindow = FindWindow(startup.AppBaseName, nullptr);
+  if (!IsWindow(startup.MainWindow) ||
+      HINSTANCE(GetWindowWord(startup.MainWindow, GWW_HINSTANCE)) != previous)
     return ReportStartupFailure();
-  if (IsIconic(MainWindow))
-    SendMessage(MainWindow, WM_SYSCOMMAND, SC_RESTORE, 0);
+  if (IsIconic(startup.MainWindow))
+    SendMessage(startup.MainWindow, WM_SYSCOMMAND, SC_RESTORE, 0);
   else
-    SetWindowPos(MainWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
+    SetWindowPos(startup.MainWindow, HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
   return 0;
 }
 
 bool ReadScreen() {
   HDC ic = CreateIC(StringText(kTextDisplayDriver), nullptr, nullptr, nullptr);
   if (!ic) return false;
-  ScreenWidth = static_cast<int16_t>(GetDeviceCaps(ic, HORZRES));
-  ScreenHeight = static_cast<int16_t>(GetDeviceCaps(ic, VERTRES));
-  PixelsPerInchX = static_cast<int16_t>(GetDeviceCaps(ic, LOGPIXELSX));
-  PixelsPerInchY = static_cast<int16_t>(GetDeviceCaps(ic, LOGPIXELSY));
-  ScreenColors = static_cast<int16_t>(GetDeviceCaps(ic, NUMCOLORS));
+  startup.ScreenWidth = static_cast<int16_t>(GetDeviceCaps(ic, HORZRES));
+  startup.ScreenHeight = static_cast<int16_t>(GetDeviceCaps(ic, VERTRES));
+  startup.PixelsPerInchX = static_cast<int16_t>(GetDeviceCaps(ic, LOGPIXELSX));
+  startup.PixelsPerInchY = static_cast<int16_t>(GetDeviceCaps(ic, LOGPIXELSY));
+  startup.ScreenColors = static_cast<int16_t>(GetDeviceCaps(ic, NUMCOLORS));
   DeleteDC(ic);
   return true;
 }
@@ -55,10 +60,10 @@ bool inOutOfMemoryBox = false;
 }  // namespace
 
 int ReportStartupFailure() {
-  if (MainWindow) std::abort();
+  if (startup.MainWindow) std::abort();
   MessageBeep(MB_ICONHAND);
   char text[64];
-  std::snprintf(text, sizeof text, StringText(kTextUnableToRun), AppBaseName);
+  std::snprintf(text, sizeof text, StringText(kTextUnableToRun), startup.AppBaseName);
   MessageBox(HWND(), text, nullptr, MB_SYSTEMMODAL | MB_ICONHAND);
   return 0;
 }
@@ -68,7 +73,7 @@ void OutOfMemoryHandler() {
   if (inOutOfMemoryBox) throw std::bad_alloc();
   inOutOfMemoryBox = true;
   GlobalCompact(0xFFFFFFFF);
-  int answer = MessageBox(HWND(), "Memory Exhasted!", AppBaseName,
+  int answer = MessageBox(HWND(), "Memory Exhasted!", startup.AppBaseName,
                           MB_SYSTEMMODAL | MB_ICONHAND | MB_ABORTRETRYIGNORE);
   inOutOfMemoryBox = false;
   if (answer == IDABORT) std::abort();
@@ -78,10 +83,10 @@ bool RegisterWindowClasses() {
   WNDCLASS main;
   main.style = CS_HREDRAW | CS_VREDRAW;
   main.lpfnWndProc = MAINWNDPROC;
-  main.hInstance = AppInstance;
+  main.hInstance = startup.AppInstance;
   main.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
-  main.lpszMenuName = AppBaseName;
-  main.lpszClassName = AppBaseName;
+  main.lpszMenuName = startup.AppBaseName;
+  main.lpszClassName = startup.AppBaseName;
   if (!RegisterClass(&main)) return false;
 
   WNDCLASS display = main;
@@ -100,9 +105,10 @@ bool RegisterWindowClasses() {
   WNDCLASS button;
   if (!GetClassInfo(HINSTANCE(), StringText(kTextButtonClass), &button)) return false;
   systemButtonProc = button.lpfnWndProc;
-  button.hInstance = AppInstance;
+  button.hInstance = startup.AppInstance;
   button.lpfnWndProc = ORINBUTTONPROC;
-  if (HCURSOR hand = LoadCursor(AppInstance, StringText(kTextHandCursor))) button.hCursor = hand;
+  if (HCURSOR hand = LoadCursor(startup.AppInstance, StringText(kTextHandCursor)))
+    button.hCursor = hand;
   button.lpszMenuName = nullptr;
   button.lpszClassName = StringText(kTextOrinButton);
   return RegisterClass(&button) != 0;
@@ -125,8 +131,10 @@ Placement ChoosePlacement(Placement saved, int16_t screenWidth, int16_t screenHe
 }
 
 bool PreTranslateDialogMessage(MSG* msg) {
-  if (!StackViewer && !StatViewer && !FinRegViewer && !SplashWindow) return false;
-  for (HWND window : {StackViewer, StatViewer, FinRegViewer, SplashWindow}) {
+  if (!viewers.StackViewer && !viewers.StatViewer && !viewers.FinRegViewer && !startup.SplashWindow)
+    return false;
+  for (HWND window :
+       {viewers.StackViewer, viewers.StatViewer, viewers.FinRegViewer, startup.SplashWindow}) {
     if (window && IsWindow(window) && IsDialogMessage(window, msg)) return true;
   }
   return false;
@@ -134,7 +142,9 @@ bool PreTranslateDialogMessage(MSG* msg) {
 
 void DispatchLoopMessage(MSG* msg) {
   if (PreTranslateDialogMessage(msg)) return;
-  if (AcceleratorTable && TranslateAccelerator(MainWindow, AcceleratorTable, msg)) return;
+  if (startup.AcceleratorTable &&
+      TranslateAccelerator(startup.MainWindow, startup.AcceleratorTable, msg))
+    return;
   TranslateMessage(msg);
   DispatchMessage(msg);
 }
@@ -170,9 +180,10 @@ void ShutDown(HWND hwnd) {
 }
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int cmdShow) {
-  AppInstance = instance;
+  startup.AppInstance = instance;
   std::set_new_handler(OutOfMemoryHandler);
-  std::snprintf(AppBaseName, sizeof AppBaseName, "%s", StringText(kTextAppBaseName));
+  std::snprintf(startup.AppBaseName, sizeof startup.AppBaseName, "%s",
+                StringText(kTextAppBaseName));
   RegisterAppResources();
   InstallWindowHost();
 
@@ -187,18 +198,19 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
     LoadDataFile(commandLine);
   }
   if (!ReadScreen()) return ReportStartupFailure();
-  Placement place = ChoosePlacement(saved, ScreenWidth, ScreenHeight);
+  Placement place = ChoosePlacement(saved, startup.ScreenWidth, startup.ScreenHeight);
 
-  HWND created = CreateWindow(AppBaseName, "Numira", WS_OVERLAPPEDWINDOW, place.x, place.y,
-                              place.width, place.height, HWND(), HMENU(), AppInstance);
+  HWND created = CreateWindow(startup.AppBaseName, "Numira", WS_OVERLAPPEDWINDOW, place.x, place.y,
+                              place.width, place.height, HWND(), HMENU(), startup.AppInstance);
   // WM_CREATE records the window before it may refuse the creation.
-  MainWindow = created;
+  startup.MainWindow = created;
   if (!created) return ReportStartupFailure();
   // The three-dimensional control library does not exist on this platform.
-  Ctl3dActive = false;
-  AcceleratorTable = LoadAccelerators(AppInstance, MAKEINTRESOURCE(kAcceleratorTableId));
-  ShowWindow(MainWindow, cmdShow);
-  UpdateWindow(MainWindow);
-  if (AlwaysOnTop) SetTopmost(MainWindow, true);
+  startup.Ctl3dActive = false;
+  startup.AcceleratorTable =
+      LoadAccelerators(startup.AppInstance, MAKEINTRESOURCE(kAcceleratorTableId));
+  ShowWindow(startup.MainWindow, cmdShow);
+  UpdateWindow(startup.MainWindow);
+  if (options.AlwaysOnTop) SetTopmost(startup.MainWindow, true);
   return RunMessageLoop();
 }

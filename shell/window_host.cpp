@@ -72,7 +72,7 @@ void WaitMilliseconds(unsigned ms, bool processMessages) {
 }
 
 void RestoreFocus() {
-  SetFocus(MainWindow);
+  SetFocus(startup.MainWindow);
 }
 
 const EngineHost kWindowHost = {

@@ -3,8 +3,8 @@
 // modifiers given; the others match a typed character.
 #include <iterator>
 
+#include "app/context.h"
 #include "resources/app/app_resources.h"
-#include "shell/app.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // About) are in their places but grayed; nothing enables them.
 #include <iterator>
 
+#include "app/context.h"
 #include "resources/app/app_resources.h"
-#include "shell/app.h"
 
 namespace {
 

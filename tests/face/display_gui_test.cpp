@@ -208,10 +208,10 @@ TEST_F(DisplayTest, FitsTheFontToTheText) {
 TEST_F(DisplayTest, AClickOpensItsTopicOnlyInHelpMode) {
   MakeFace(400, 300);
   EXPECT_EQ(SendMessage(displayWindow, WM_LBUTTONDOWN, 0, 0), 0);
-  EXPECT_FALSE(HelpMode);
-  HelpMode = true;
+  EXPECT_FALSE(helpState.HelpMode);
+  helpState.HelpMode = true;
   EXPECT_EQ(SendMessage(displayWindow, WM_LBUTTONDOWN, 0, 0), 1);
-  EXPECT_FALSE(HelpMode);
+  EXPECT_FALSE(helpState.HelpMode);
 }
 
 }  // namespace

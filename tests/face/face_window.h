@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/context.h"
 #include "engine/engine.h"
 #include "engine/recording_host.h"
 #include "face/face.h"
 #include "platform/test_hooks.h"
 #include "platform/windows.h"
-#include "shell/app.h"
 
 namespace face_test {
 
@@ -71,8 +71,8 @@ class FaceWindowTest : public ::testing::Test {
     RegisterClassesOnce();
     machine = MachineState{};
     InstallRecordingHost();
-    ScreenColors = 32767;
-    HelpMode = false;
+    startup.ScreenColors = 32767;
+    helpState.HelpMode = false;
     displayState = DisplayState{};
     pendingAnnunciators = 0;
     face.fLabelColor = RGB(255, 255, 0);
@@ -85,7 +85,7 @@ class FaceWindowTest : public ::testing::Test {
     if (faceResourcesReady) ReleaseFaceResources();
     if (parent) DestroyWindow(parent);
     parent = HWND();
-    MainWindow = HWND();
+    startup.MainWindow = HWND();
     for (auto& row : keyButtons)
       std::fill(std::begin(row), std::end(row), HWND());
     for (auto& row : fLabels)
@@ -104,7 +104,7 @@ class FaceWindowTest : public ::testing::Test {
     parent = CreateWindow("FaceTestParent", "face", WS_POPUP | WS_VISIBLE, 0, 0, width + 40,
                           height + 40, HWND(), HMENU(), HINSTANCE());
     ASSERT_TRUE(parent);
-    MainWindow = parent;
+    startup.MainWindow = parent;
     ASSERT_TRUE(CreateFaceWindows(parent));
     LayoutFace(width, height);
     if (faceResourcesReady) CreateFaceFonts(HDC());

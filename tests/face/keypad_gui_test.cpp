@@ -76,7 +76,7 @@ TEST_F(KeypadTest, CreatesTheEightyEightWindowsWithTheirIdsAndTexts) {
 }
 
 TEST_F(KeypadTest, TwoColourScreenSpellsOutThePrefixKeys) {
-  ScreenColors = 2;
+  startup.ScreenColors = 2;
   MakeFace(400, 300);
   EXPECT_EQ(TextOf(KeyButtonFor(kKeyF)), "UP &f");
   EXPECT_EQ(TextOf(KeyButtonFor(kKeyG)), "DN &g");
@@ -241,7 +241,7 @@ TEST_F(KeypadTest, ScreensOfFewColoursGetBlackDarkBands) {
 
 TEST_F(KeypadTest, TwoColourScreenDrawsWhiteKeysWithGreyAndBlackBands) {
   platform_test::SetScreenCaps(640, 480, 2);
-  ScreenColors = 2;
+  startup.ScreenColors = 2;
   MakeFace(400, 300);
   for (int code : {kKeyF, kKeyG, kKeyN}) {
     HWND key = KeyButtonFor(code);

@@ -159,9 +159,9 @@ TEST_F(LabelTest, CaptionsBracketTheLabelsTheyGroup) {
 TEST_F(LabelTest, AClickOpensItsTopicOnlyInHelpMode) {
   MakeFace(400, 300);
   EXPECT_EQ(SendMessage(FLabel(4211), WM_LBUTTONDOWN, 0, 0), 0);
-  HelpMode = true;
+  helpState.HelpMode = true;
   EXPECT_EQ(SendMessage(groupLabels[0], WM_LBUTTONDOWN, 0, 0), 1);
-  EXPECT_FALSE(HelpMode);
+  EXPECT_FALSE(helpState.HelpMode);
 }
 
 TEST_F(LabelTest, KeyFontStartsFromTheKeyHeight) {
@@ -257,7 +257,7 @@ TEST_F(LabelTest, ARequestedFaceThatIsNotInstalledIsReplaced) {
 
 TEST_F(LabelTest, TwoColourScreenHasWhiteLabelsOnBlack) {
   platform_test::SetScreenCaps(640, 480, 2);
-  ScreenColors = 2;
+  startup.ScreenColors = 2;
   MakeFace(400, 300);
   EXPECT_EQ(face.fLabelColor, RGB(255, 255, 255));
   EXPECT_EQ(face.gLabelColor, RGB(255, 255, 255));

@@ -132,7 +132,7 @@ TEST_F(FaceSnapshot, SavesTheFaceForPeopleToLookAt) {
   TearDown();
 
   platform_test::SetScreenCaps(640, 480, 2);
-  ScreenColors = 2;
+  startup.ScreenColors = 2;
   MakeFace(400, 300);
   SendMessage(displayWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("0.00"));
   SendMessage(displayWindow, CDM_SETANNUNCIATORS, 0x04, 0);

@@ -11,7 +11,7 @@ void PutClipboardBlock(const std::string& bytes) {
   ASSERT_TRUE(block);
   std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
   GlobalUnlock(block);
-  ASSERT_TRUE(OpenClipboard(MainWindow));
+  ASSERT_TRUE(OpenClipboard(startup.MainWindow));
   EmptyClipboard();
   SetClipboardData(CF_TEXT, block);
   CloseClipboard();
@@ -23,7 +23,7 @@ void PutClipboardText(const std::string& text) {
 
 std::string ClipboardText() {
   std::string text;
-  if (!OpenClipboard(MainWindow)) return "<busy>";
+  if (!OpenClipboard(startup.MainWindow)) return "<busy>";
   if (HGLOBAL data = GetClipboardData(CF_TEXT)) {
     text = static_cast<const char*>(GlobalLock(data));
     GlobalUnlock(data);
@@ -63,19 +63,19 @@ TEST_F(ShellTest, PasteAcceptsNumbersInTheSeparatorsOfTheMoment) {
     machine.currencySymbol = c.currency;
     PutClipboardText(c.text);
     Real value = -1;
-    EXPECT_EQ(ClipboardNumber(MainWindow, &value), c.accepted);
+    EXPECT_EQ(ClipboardNumber(startup.MainWindow, &value), c.accepted);
     EXPECT_EQ(value, c.value);
   }
 }
 
 TEST_F(ShellTest, ABlockOfAHundredBytesOrMoreIsNotLookedAt) {
   PutClipboardBlock(std::string(98, '1') + '\0');  // 99 bytes
-  EXPECT_TRUE(ClipboardNumber(MainWindow, nullptr));
+  EXPECT_TRUE(ClipboardNumber(startup.MainWindow, nullptr));
   PutClipboardBlock(std::string(99, '1') + '\0');  // 100 bytes
-  EXPECT_FALSE(ClipboardNumber(MainWindow, nullptr));
+  EXPECT_FALSE(ClipboardNumber(startup.MainWindow, nullptr));
   PutClipboardBlock("5");  // no terminating zero: the block's size bounds the text
   Real value = 0;
-  EXPECT_TRUE(ClipboardNumber(MainWindow, &value));
+  EXPECT_TRUE(ClipboardNumber(startup.MainWindow, &value));
   EXPECT_EQ(value, 5);
 }
 
@@ -88,7 +88,7 @@ TEST_F(ShellTest, PasteLiftsTheStackAndShowsTheNumber) {
   machine.entryState = EntryState::Idle;
   machine.liftEnabled = false;
   PutClipboardText("42");
-  SendMessage(MainWindow, WM_COMMAND, kCmdPaste, 0);
+  SendMessage(startup.MainWindow, WM_COMMAND, kCmdPaste, 0);
   EXPECT_EQ(machine.x, 42);
   EXPECT_EQ(machine.y, 1);
   EXPECT_EQ(machine.z, 2);
@@ -96,11 +96,11 @@ TEST_F(ShellTest, PasteLiftsTheStackAndShowsTheNumber) {
   EXPECT_EQ(machine.lastX, 9);
   EXPECT_FALSE(machine.liftEnabled);
   EXPECT_EQ(machine.entryState, EntryState::Idle);
-  EXPECT_FALSE(StateDirty);
+  EXPECT_FALSE(mainWindowState.StateDirty);
   EXPECT_EQ(DisplayText(), " 42.00");
 
   PutClipboardText("forty-two");
-  SendMessage(MainWindow, WM_COMMAND, kCmdPaste, 0);
+  SendMessage(startup.MainWindow, WM_COMMAND, kCmdPaste, 0);
   EXPECT_EQ(machine.x, 42);
   EXPECT_EQ(machine.y, 1);
 }
@@ -119,7 +119,7 @@ TEST_F(ShellTest, CopyPutsFifteenDigitsWhateverTheDisplayShows) {
   machine.decimalChar = ',';
   for (const auto& c : cases) {
     machine.x = c.x;
-    platform_test::PressKey(MainWindow, 'C', false, true, false, "\x03");  // Ctrl+C
+    platform_test::PressKey(startup.MainWindow, 'C', false, true, false, "\x03");  // Ctrl+C
     Pump();
     EXPECT_EQ(ClipboardText(), c.text);
   }

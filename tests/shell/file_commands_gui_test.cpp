@@ -10,7 +10,7 @@ class FileCommandTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    std::snprintf(ProgramDir, sizeof ProgramDir, "/opt/calc/");
+    std::snprintf(startup.ProgramDir, sizeof startup.ProgramDir, "/opt/calc/");
     char dir[] = "/tmp/numira-files-XXXXXX";
     ASSERT_TRUE(mkdtemp(dir));
     dir_ = dir;
@@ -36,7 +36,7 @@ class FileCommandTest : public ShellTest {
 TEST_F(FileCommandTest, OpenShowsTheDialogAndLoadsTheChosenFile) {
   std::string path = SavedFile("good.FIN", 12.5);
   platform_test::PushFileDialogAnswer(path);
-  SendMessage(MainWindow, WM_COMMAND, kCmdOpen, 0);
+  SendMessage(startup.MainWindow, WM_COMMAND, kCmdOpen, 0);
   EXPECT_EQ(machine.x, 12.5);
   EXPECT_EQ(DisplayText(), " 12.50");
   EXPECT_TRUE(platform_test::MessageBoxLog().empty());
@@ -53,7 +53,7 @@ TEST_F(FileCommandTest, OpenShowsTheDialogAndLoadsTheChosenFile) {
 TEST_F(FileCommandTest, CancellingOpenChangesNothing) {
   machine.x = 3;
   platform_test::PushFileDialogAnswer("");
-  OpenCommand(MainWindow);
+  OpenCommand(startup.MainWindow);
   EXPECT_EQ(machine.x, 3);
   EXPECT_TRUE(platform_test::MessageBoxLog().empty());
 }
@@ -93,7 +93,7 @@ TEST_F(FileCommandTest, AForeignOrDamagedFileIsReportedAndLeavesTheCalculatorAlo
 TEST_F(FileCommandTest, SaveAsWritesTheChosenFile) {
   machine.x = 99;
   platform_test::PushFileDialogAnswer(Path("saved.FIN"));
-  SendMessage(MainWindow, WM_COMMAND, kCmdSaveAs, 0);
+  SendMessage(startup.MainWindow, WM_COMMAND, kCmdSaveAs, 0);
   auto& dialogs = platform_test::FileDialogLog();
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_TRUE(dialogs[0].save);
@@ -109,7 +109,7 @@ TEST_F(FileCommandTest, AFailedSaveAsksForRetryUntilCancel) {
   platform_test::PushFileDialogAnswer(Path("no-such-dir/saved.FIN"));
   platform_test::PushMessageBoxAnswer(IDRETRY);
   platform_test::PushMessageBoxAnswer(IDCANCEL);
-  SaveAsCommand(MainWindow);
+  SaveAsCommand(startup.MainWindow);
   auto& boxes = platform_test::MessageBoxLog();
   ASSERT_EQ(boxes.size(), 2u);
   // The box names the file without its directory, with the reason of the failure.

@@ -21,8 +21,8 @@ HWND MakeStandInViewer() {
     wc.lpszClassName = "StandInViewer";
     registered = RegisterClass(&wc) != 0;
   }
-  return CreateWindow("StandInViewer", "", WS_POPUP, 0, 0, 10, 10, MainWindow, HMENU(),
-                      AppInstance);
+  return CreateWindow("StandInViewer", "", WS_POPUP, 0, 0, 10, 10, startup.MainWindow, HMENU(),
+                      startup.AppInstance);
 }
 
 class KeyRoadTest : public ShellTest {
@@ -31,10 +31,10 @@ class KeyRoadTest : public ShellTest {
     ShellTest::SetUp();
     viewer_ = MakeStandInViewer();
     ASSERT_TRUE(viewer_);
-    StackViewer = viewer_;
+    viewers.StackViewer = viewer_;
   }
   void TearDown() override {
-    StackViewer = HWND();
+    viewers.StackViewer = HWND();
     DestroyWindow(viewer_);
   }
 
@@ -44,7 +44,7 @@ class KeyRoadTest : public ShellTest {
     machine.entryState = EntryState::Idle;
     machine.keySource = 0;
     viewerRefreshes = 0;
-    StateDirty = false;
+    mainWindowState.StateDirty = false;
   }
 
   // What every road must show: the source, the engine reached (a digit is keyed), the viewer
@@ -53,7 +53,7 @@ class KeyRoadTest : public ShellTest {
     SCOPED_TRACE(testing::Message() << "key " << code);
     EXPECT_EQ(machine.keySource, source);
     EXPECT_EQ(viewerRefreshes, 1);
-    EXPECT_TRUE(StateDirty);
+    EXPECT_TRUE(mainWindowState.StateDirty);
     int digit = DigitOf(code);
     if (digit >= 0) {
       EXPECT_EQ(machine.x, digit);
@@ -129,7 +129,7 @@ constexpr Keystroke kKeystrokes[] = {
 TEST_F(KeyRoadTest, EveryKeyByKeystrokeArrivesWithSourceTwo) {
   for (const Keystroke& k : kKeystrokes) {
     FreshCalculator();
-    platform_test::PressKey(MainWindow, k.virtualKey, k.shift, k.control, false, k.text);
+    platform_test::PressKey(startup.MainWindow, k.virtualKey, k.shift, k.control, false, k.text);
     PumpRecord pumped = Pump();
     ExpectKeyArrived(k.code, kSourceKeyboard, pumped);
   }
@@ -169,23 +169,23 @@ TEST_F(KeyRoadTest, ProgramKeysAreDroppedWhileAnErrorIsShown) {
 
 TEST_F(KeyRoadTest, EraseRefreshesTheViewersButIsNoKeyPress) {
   FreshCalculator();
-  SendMessage(MainWindow, WM_COMMAND, 37, 0);
-  SendMessage(MainWindow, WM_COMMAND, 38, 0);
+  SendMessage(startup.MainWindow, WM_COMMAND, 37, 0);
+  SendMessage(startup.MainWindow, WM_COMMAND, 38, 0);
   Pump();
-  StateDirty = false;
+  mainWindowState.StateDirty = false;
   viewerRefreshes = 0;
-  platform_test::PressKey(MainWindow, VK_BACK, false, false, false, "\b");
+  platform_test::PressKey(startup.MainWindow, VK_BACK, false, false, false, "\b");
   Pump();
   EXPECT_EQ(machine.x, 1);
   EXPECT_EQ(viewerRefreshes, 1);
-  EXPECT_FALSE(StateDirty);
+  EXPECT_FALSE(mainWindowState.StateDirty);
 }
 
 TEST_F(ShellTest, TheRefreshGoesToEveryRecordedViewerThatIsStillAWindow) {
   EXPECT_FALSE(RefreshViewers());
   HWND a = MakeStandInViewer(), b = MakeStandInViewer();
-  StatViewer = a;
-  FinRegViewer = b;
+  viewers.StatViewer = a;
+  viewers.FinRegViewer = b;
   DestroyWindow(b);  // a stale record
   viewerRefreshes = 0;
   EXPECT_TRUE(RefreshViewers());
@@ -212,35 +212,35 @@ TEST_F(ShellTest, AKeyRepaintsOnlyTheDisplayAndItsButton) {
 }
 
 TEST_F(ShellTest, AKeyCodeWithoutAKeyBeeps) {
-  SendMessage(MainWindow, WM_COMMAND, 46, 0);
+  SendMessage(startup.MainWindow, WM_COMMAND, 46, 0);
   ASSERT_EQ(platform_test::BeepLog().size(), 1u);
   EXPECT_EQ(platform_test::BeepLog()[0], MB_ICONQUESTION);
 }
 
 TEST_F(ShellTest, CharactersWithoutAcceleratorBeepStopARunOrClearAnError) {
-  SendMessage(MainWindow, WM_CHAR, 'w', 0);
+  SendMessage(startup.MainWindow, WM_CHAR, 'w', 0);
   EXPECT_EQ(platform_test::BeepLog().size(), 1u);
 
   machine.runState = 8;
-  SendMessage(MainWindow, WM_CHAR, 'w', 0);
+  SendMessage(startup.MainWindow, WM_CHAR, 'w', 0);
   EXPECT_EQ(machine.runState, 9);
 
   ShowError(15030);
   ASSERT_EQ(machine.entryState, EntryState::ErrorShown);
-  SendMessage(MainWindow, WM_CHAR, 'w', 0);
+  SendMessage(startup.MainWindow, WM_CHAR, 'w', 0);
   EXPECT_EQ(machine.entryState, EntryState::Idle);
   EXPECT_EQ(platform_test::BeepLog().size(), 2u);  // the error's own beep, no other
 }
 
 TEST_F(ShellTest, CommandsWaitWhileMinimisedUnlessAProgramRuns) {
-  ShowWindow(MainWindow, SW_MINIMIZE);
-  ASSERT_TRUE(IsIconic(MainWindow));
-  SendMessage(MainWindow, WM_COMMAND, 37, 0);
+  ShowWindow(startup.MainWindow, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(startup.MainWindow));
+  SendMessage(startup.MainWindow, WM_COMMAND, 37, 0);
   EXPECT_EQ(machine.x, 0);
   machine.runState = 8;
   FeedKey(37);
   EXPECT_EQ(machine.x, 1);
-  ShowWindow(MainWindow, SW_RESTORE);
+  ShowWindow(startup.MainWindow, SW_RESTORE);
 }
 
 UINT ItemState(HMENU popup, WORD id) {
@@ -248,10 +248,10 @@ UINT ItemState(HMENU popup, WORD id) {
 }
 
 TEST_F(ShellTest, MenuPopupsSetTheirItemsAndLeaveTheLaterWindowsGrayed) {
-  HMENU bar = GetMenu(MainWindow);
+  HMENU bar = GetMenu(startup.MainWindow);
   ASSERT_TRUE(bar);
   for (int index = 0; index < 5; ++index)
-    SendMessage(MainWindow, WM_INITMENUPOPUP, static_cast<WPARAM>(GetSubMenu(bar, index)),
+    SendMessage(startup.MainWindow, WM_INITMENUPOPUP, static_cast<WPARAM>(GetSubMenu(bar, index)),
                 MAKELPARAM(static_cast<WORD>(index), 0));
   for (WORD later : {kCmdEditRegisters, kCmdEditCashFlows, kCmdStackViewer, kCmdFinRegViewer,
                      kCmdStatViewer, kCmdSchedule, kCmdKeyClicks, kCmdConversion, kCmdHelpIndex,
@@ -263,26 +263,27 @@ TEST_F(ShellTest, MenuPopupsSetTheirItemsAndLeaveTheLaterWindowsGrayed) {
   // Paste follows the clipboard; Always on Top shows the option.
   HMENU edit = GetSubMenu(bar, 1);
   machine.x = 42;
-  CopyX(MainWindow);
-  SendMessage(MainWindow, WM_INITMENUPOPUP, static_cast<WPARAM>(edit), MAKELPARAM(1, 0));
+  CopyX(startup.MainWindow);
+  SendMessage(startup.MainWindow, WM_INITMENUPOPUP, static_cast<WPARAM>(edit), MAKELPARAM(1, 0));
   EXPECT_FALSE(ItemState(edit, kCmdPaste) & MF_GRAYED);
-  OpenClipboard(MainWindow);
+  OpenClipboard(startup.MainWindow);
   EmptyClipboard();
   CloseClipboard();
-  SendMessage(MainWindow, WM_INITMENUPOPUP, static_cast<WPARAM>(edit), MAKELPARAM(1, 0));
+  SendMessage(startup.MainWindow, WM_INITMENUPOPUP, static_cast<WPARAM>(edit), MAKELPARAM(1, 0));
   EXPECT_TRUE(ItemState(edit, kCmdPaste) & MF_GRAYED);
 
-  HMENU options = GetSubMenu(bar, 3);
-  AlwaysOnTop = true;
-  SendMessage(MainWindow, WM_INITMENUPOPUP, static_cast<WPARAM>(options), MAKELPARAM(3, 0));
-  EXPECT_TRUE(ItemState(options, kCmdAlwaysOnTop) & MF_CHECKED);
-  AlwaysOnTop = false;
+  HMENU optionsPopup = GetSubMenu(bar, 3);
+  options.AlwaysOnTop = true;
+  SendMessage(startup.MainWindow, WM_INITMENUPOPUP, static_cast<WPARAM>(optionsPopup),
+              MAKELPARAM(3, 0));
+  EXPECT_TRUE(ItemState(optionsPopup, kCmdAlwaysOnTop) & MF_CHECKED);
+  options.AlwaysOnTop = false;
 }
 
 TEST_F(ShellTest, OpeningAMenuStopsARunningProgram) {
   machine.runState = 8;
-  HMENU file = GetSubMenu(GetMenu(MainWindow), 0);
-  SendMessage(MainWindow, WM_INITMENUPOPUP, static_cast<WPARAM>(file), MAKELPARAM(0, 0));
+  HMENU file = GetSubMenu(GetMenu(startup.MainWindow), 0);
+  SendMessage(startup.MainWindow, WM_INITMENUPOPUP, static_cast<WPARAM>(file), MAKELPARAM(0, 0));
   EXPECT_EQ(machine.runState, 9);
 }
 
@@ -292,32 +293,32 @@ TEST_F(ShellTest, ANewDecimalSeparatorRewritesTheNumberOnTheDisplay) {
   ShowX();
   ASSERT_EQ(DisplayText(), " 1,234.50");
   WriteFile(winIni, "[intl]\nsThousand=.\nsDecimal=,\nsCurrency=E\n");
-  SendMessage(MainWindow, WM_WININICHANGE, 0, 0);
+  SendMessage(startup.MainWindow, WM_WININICHANGE, 0, 0);
   EXPECT_EQ(DisplayText(), " 1.234,50");
   EXPECT_EQ(machine.thousandsSeparator, '.');
   EXPECT_EQ(machine.decimalChar, ',');
   EXPECT_EQ(machine.currencySymbol, 'E');
 
   WriteFile(winIni, "[intl]\nsThousand=,\nsDecimal=.\nsCurrency=$\n");
-  SendMessage(MainWindow, WM_WININICHANGE, 0, 0);
+  SendMessage(startup.MainWindow, WM_WININICHANGE, 0, 0);
   EXPECT_EQ(DisplayText(), " 1,234.50");
   std::remove(winIni.c_str());
 }
 
 TEST_F(ShellTest, ResizingLaysTheFaceOutAgainAndShowsX) {
   machine.x = 7;
-  MoveWindow(MainWindow, 16, 16, 600, 400, TRUE);
+  MoveWindow(startup.MainWindow, 16, 16, 600, 400, TRUE);
   Pump();
   RECT client, display;
-  GetClientRect(MainWindow, &client);
+  GetClientRect(startup.MainWindow, &client);
   GetClientRect(displayWindow, &display);
   EXPECT_GT(display.right, 300);  // the display spans most of the wider face
   EXPECT_EQ(DisplayText(), " 7.00");
   MINMAXINFO info;
-  SendMessage(MainWindow, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-  EXPECT_EQ(info.ptMinTrackSize.x, 3 * PixelsPerInchX);
-  EXPECT_EQ(info.ptMinTrackSize.y, 2 * PixelsPerInchY);
-  MoveWindow(MainWindow, 16, 16, 400, 300, TRUE);
+  SendMessage(startup.MainWindow, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.ptMinTrackSize.x, 3 * startup.PixelsPerInchX);
+  EXPECT_EQ(info.ptMinTrackSize.y, 2 * startup.PixelsPerInchY);
+  MoveWindow(startup.MainWindow, 16, 16, 400, 300, TRUE);
   Pump();
 }
 

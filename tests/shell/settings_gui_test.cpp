@@ -18,28 +18,28 @@ class SettingsTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     // A resize remakes the fonts and their names: the window is placed first.
-    MoveWindow(MainWindow, 16, 16, 400, 300, TRUE);
+    MoveWindow(startup.MainWindow, 16, 16, 400, 300, TRUE);
     Pump();
-    std::snprintf(ProgramDir, sizeof ProgramDir, "/opt/calc/");
+    std::snprintf(startup.ProgramDir, sizeof startup.ProgramDir, "/opt/calc/");
     std::snprintf(requestedFaceName, sizeof requestedFaceName, "Arial");
     std::snprintf(faceNameInUse, sizeof faceNameInUse, "Arial");
     std::snprintf(symbolFaceName, sizeof symbolFaceName, "Symbol");
-    AlwaysOnTop = false;
-    KeyClicks = true;
-    UseAsWinCalc = 0;
+    options.AlwaysOnTop = false;
+    options.KeyClicks = true;
+    options.UseAsWinCalc = 0;
     std::remove(IniPath().c_str());
     std::remove(FinPath().c_str());
   }
   void TearDown() override {
-    KeyClicks = false;
+    options.KeyClicks = false;
     std::remove(IniPath().c_str());
     std::remove(FinPath().c_str());
   }
 };
 
 TEST_F(SettingsTest, TheFileIsWrittenLineForLine) {
-  StateDirty = true;
-  WriteSettings(MainWindow);
+  mainWindowState.StateDirty = true;
+  WriteSettings(startup.MainWindow);
   EXPECT_EQ(ReadFile(IniPath()),
             "[Location]\n"
             "X=16\n"
@@ -58,19 +58,19 @@ TEST_F(SettingsTest, TheFileIsWrittenLineForLine) {
             "Face Font Requested=Arial\n"
             "Face Font Actually Used=Arial\n"
             "Symbol Font=Symbol\n");
-  EXPECT_FALSE(StateDirty);
+  EXPECT_FALSE(mainWindowState.StateDirty);
   // The state file goes beside it.
   std::string state = ReadFile(FinPath());
   EXPECT_EQ(std::count(state.begin(), state.end(), '\n'), 157);
 }
 
 TEST_F(SettingsTest, ReadingGivesBackTheOptionsAndFontsAndLoadsTheState) {
-  UseAsWinCalc = 3;
-  AlwaysOnTop = true;
+  options.UseAsWinCalc = 3;
+  options.AlwaysOnTop = true;
   machine.x = 42;
-  WriteSettings(MainWindow);
-  KeyClicks = AlwaysOnTop = false;
-  UseAsWinCalc = 0;
+  WriteSettings(startup.MainWindow);
+  options.KeyClicks = options.AlwaysOnTop = false;
+  options.UseAsWinCalc = 0;
   requestedFaceName[0] = symbolFaceName[0] = 0;
   machine = MachineState{};
 
@@ -80,14 +80,14 @@ TEST_F(SettingsTest, ReadingGivesBackTheOptionsAndFontsAndLoadsTheState) {
   EXPECT_EQ(saved.y, 16);
   EXPECT_EQ(saved.width, 400);
   EXPECT_EQ(saved.height, 300);
-  EXPECT_TRUE(KeyClicks);
-  EXPECT_TRUE(AlwaysOnTop);  // a stored 1 is honoured
-  EXPECT_EQ(UseAsWinCalc, 3);
+  EXPECT_TRUE(options.KeyClicks);
+  EXPECT_TRUE(options.AlwaysOnTop);  // a stored 1 is honoured
+  EXPECT_EQ(options.UseAsWinCalc, 3);
   EXPECT_STREQ(requestedFaceName, "Arial");
   EXPECT_STREQ(symbolFaceName, "Symbol");
   EXPECT_EQ(machine.x, 42);
   // ProgramDir is the test program's own directory.
-  EXPECT_EQ(std::string(ProgramDir), std::string(NUMIRA_BINARY_DIR) + "/tests/");
+  EXPECT_EQ(std::string(startup.ProgramDir), std::string(NUMIRA_BINARY_DIR) + "/tests/");
 }
 
 TEST_F(SettingsTest, AMissingFileGivesEveryDefaultAndALongFaceNameIsCut) {
@@ -95,8 +95,8 @@ TEST_F(SettingsTest, AMissingFileGivesEveryDefaultAndALongFaceNameIsCut) {
   ReadSettings(&saved);
   EXPECT_EQ(saved.x, kNotSaved);
   EXPECT_EQ(saved.height, kNotSaved);
-  EXPECT_FALSE(KeyClicks);
-  EXPECT_FALSE(AlwaysOnTop);
+  EXPECT_FALSE(options.KeyClicks);
+  EXPECT_FALSE(options.AlwaysOnTop);
   EXPECT_STREQ(requestedFaceName, "Arial");
   EXPECT_STREQ(symbolFaceName, "Symbol");
 
@@ -108,10 +108,10 @@ TEST_F(SettingsTest, AMissingFileGivesEveryDefaultAndALongFaceNameIsCut) {
 
 TEST_F(SettingsTest, ClosingWhileMinimisedLeavesThePlacementAsItWas) {
   WriteFile(IniPath(), "[Location]\nX=5\nY=6\nWidth=300\nHeight=200\n");
-  ShowWindow(MainWindow, SW_MINIMIZE);
-  ASSERT_TRUE(IsIconic(MainWindow));
-  WriteSettings(MainWindow);
-  ShowWindow(MainWindow, SW_RESTORE);
+  ShowWindow(startup.MainWindow, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(startup.MainWindow));
+  WriteSettings(startup.MainWindow);
+  ShowWindow(startup.MainWindow, SW_RESTORE);
   Pump();
   std::string ini = ReadFile(IniPath());
   EXPECT_NE(ini.find("[Location]\nX=5\nY=6\nWidth=300\nHeight=200\nPATH=/opt/calc/\n"),
@@ -123,7 +123,7 @@ TEST_F(SettingsTest, AStateFileThatCannotBeWrittenAsksForRetryWithItsFullPath) {
   ASSERT_EQ(mkdir(FinPath().c_str(), 0700), 0);  // a directory where the file should go
   platform_test::PushMessageBoxAnswer(IDRETRY);
   platform_test::PushMessageBoxAnswer(IDCANCEL);
-  WriteSettings(MainWindow);
+  WriteSettings(startup.MainWindow);
   rmdir(FinPath().c_str());
   auto& boxes = platform_test::MessageBoxLog();
   ASSERT_EQ(boxes.size(), 2u);
@@ -131,7 +131,8 @@ TEST_F(SettingsTest, AStateFileThatCannotBeWrittenAsksForRetryWithItsFullPath) {
   EXPECT_EQ(boxes[0].caption, "NUMIRA");
   EXPECT_EQ(boxes[0].type, MB_ICONEXCLAMATION | MB_RETRYCANCEL);
   EXPECT_EQ(platform_test::BeepLog(), std::vector<UINT>({MB_ICONEXCLAMATION, MB_ICONEXCLAMATION}));
-  EXPECT_FALSE(StateDirty);  // Cancel gives up; the settings were written all the same
+  EXPECT_FALSE(
+      mainWindowState.StateDirty);  // Cancel gives up; the settings were written all the same
   EXPECT_NE(ReadFile(IniPath()).find("[Fonts]"), std::string::npos);
 }
 

@@ -57,7 +57,7 @@ inline PumpRecord Pump() {
   MSG msg;
   while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) continue;
-    if (msg.message == WM_CLOSE && msg.hwnd == MainWindow) {
+    if (msg.message == WM_CLOSE && msg.hwnd == startup.MainWindow) {
       ++record.closeRequests;
       continue;
     }
@@ -87,18 +87,19 @@ inline void StartProgramOnce() {
   new QApplication(argc, argv);
   platform_test::EnableScriptedAnswers();
 
-  AppInstance = HINSTANCE(1);
+  startup.AppInstance = HINSTANCE(1);
   RegisterAppResources();
   InstallWindowHost();
   ASSERT_TRUE(RegisterWindowClasses());
   machine = MachineState{};
-  HWND created = CreateWindow(AppBaseName, "Numira", WS_OVERLAPPEDWINDOW, 16, 16, 400, 300, HWND(),
-                              HMENU(), AppInstance);
+  HWND created = CreateWindow(startup.AppBaseName, "Numira", WS_OVERLAPPEDWINDOW, 16, 16, 400, 300,
+                              HWND(), HMENU(), startup.AppInstance);
   ASSERT_TRUE(created);
-  MainWindow = created;
-  AcceleratorTable = LoadAccelerators(AppInstance, MAKEINTRESOURCE(kAcceleratorTableId));
-  ShowWindow(MainWindow, SW_SHOWNORMAL);
-  UpdateWindow(MainWindow);
+  startup.MainWindow = created;
+  startup.AcceleratorTable =
+      LoadAccelerators(startup.AppInstance, MAKEINTRESOURCE(kAcceleratorTableId));
+  ShowWindow(startup.MainWindow, SW_SHOWNORMAL);
+  UpdateWindow(startup.MainWindow);
   Pump();
 }
 
@@ -107,13 +108,13 @@ class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     StartProgramOnce();
-    ASSERT_TRUE(IsWindow(MainWindow));
-    if (IsIconic(MainWindow)) ShowWindow(MainWindow, SW_RESTORE);
+    ASSERT_TRUE(IsWindow(startup.MainWindow));
+    if (IsIconic(startup.MainWindow)) ShowWindow(startup.MainWindow, SW_RESTORE);
     machine = MachineState{};
     ShowX();
-    StackViewer = FinRegViewer = StatViewer = HWND();
-    HelpMode = false;
-    StateDirty = false;
+    viewers.StackViewer = viewers.FinRegViewer = viewers.StatViewer = HWND();
+    helpState.HelpMode = false;
+    mainWindowState.StateDirty = false;
     Pump();
     platform_test::MessageBoxLog().clear();
     platform_test::BeepLog().clear();

@@ -5,10 +5,10 @@ namespace shell_test {
 namespace {
 
 TEST_F(ShellTest, AStartThatCannotGoOnSaysSoBeforeAnyWindowExists) {
-  HWND kept = MainWindow;
-  MainWindow = HWND();
+  HWND kept = startup.MainWindow;
+  startup.MainWindow = HWND();
   EXPECT_EQ(ReportStartupFailure(), 0);
-  MainWindow = kept;
+  startup.MainWindow = kept;
   auto& boxes = platform_test::MessageBoxLog();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Unable to run NUMIRA!");

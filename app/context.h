@@ -1,0 +1,100 @@
+// The application context: what every window of the program may use of the shell. The start-up
+// values (instance, names, main window, screen), the options of the settings file, context-help
+// mode, the viewers' handles, the main window's state, the command identifiers of the menu and
+// the accelerators, and the few entry points a window calls back. The face, the report windows and
+// the resources include this header and no header of the shell; the shell defines every record
+// here, each in one owner file named beside it.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/windows.h"
+
+// --- Program-wide records --------------------------------------------------------------------
+
+// Set while the program starts (owner: shell/startup.cpp); ProgramDir comes with the settings,
+// MainWindow with the main window's creation.
+struct StartupValues {
+  HINSTANCE AppInstance;
+  char AppBaseName[16] = "NUMIRA";  // text 11001
+  char ProgramDir[4096] = "";       // the program's directory, ending with "/"
+  HWND MainWindow;
+  HWND SplashWindow;  // 0 until the splash window exists
+  int16_t ScreenWidth = 0, ScreenHeight = 0;
+  int16_t PixelsPerInchX = 96, PixelsPerInchY = 96;
+  int16_t ScreenColors = 0;
+  bool Ctl3dActive = false;
+  HACCEL AcceleratorTable;  // table 12, loaded after the main window is created
+};
+extern StartupValues startup;
+
+// The options of the settings file (owner: shell/settings.cpp); the menu toggles them.
+struct ProgramOptions {
+  bool AlwaysOnTop = false;
+  bool KeyClicks = false;
+  int UseAsWinCalc = 0;
+};
+extern ProgramOptions options;
+
+// Context-help mode (owner: shell/help.cpp); help itself comes later, so nothing turns the mode
+// on yet.
+struct HelpState {
+  bool HelpMode = false;
+};
+extern HelpState helpState;
+
+// The open modeless viewers, 0 while closed (owner: shell/main_window.cpp); a viewer sets its own
+// handle back to 0 when it is destroyed.
+struct ViewerWindows {
+  HWND StackViewer, FinRegViewer, StatViewer;
+};
+extern ViewerWindows viewers;
+
+// What the main window keeps between messages (owner: shell/main_window.cpp). BusyCursor is set
+// by a window that computes at length, and shows the wait cursor over the main window.
+struct MainWindowState {
+  bool StateDirty = false;  // a key was pressed since the state file was last written
+  bool BusyCursor = false;
+  int16_t EraseCount = 0;       // background erasures since the last completed paint
+  int16_t CompactingCount = 0;  // low-memory warnings since the last activation change
+  bool IsWindows30 = false;
+  HICON DragIcon, MinimizedIcon;
+};
+extern MainWindowState mainWindowState;
+
+// --- Command identifiers of the menu and the accelerators -----------------------------------
+// Identifiers 10..49 are key codes.
+constexpr WORD kCmdOpen = 1001;
+constexpr WORD kCmdSaveAs = 1002;
+constexpr WORD kCmdExit = 1003;
+constexpr WORD kCmdCopy = 2001;
+constexpr WORD kCmdPaste = 2002;
+constexpr WORD kCmdEditRegisters = 2003;
+constexpr WORD kCmdEditCashFlows = 2004;
+constexpr WORD kCmdAlwaysOnTop = 4001;
+constexpr WORD kCmdKeyClicks = 4002;
+constexpr WORD kCmdConversion = 4003;
+constexpr WORD kCmdErase = 4035;     // Backspace, Left arrow
+constexpr WORD kCmdMinimize = 4099;  // Tab, character 13
+constexpr WORD kCmdHelpIndex = 6001;
+constexpr WORD kCmdHelpWhat = 6002;
+constexpr WORD kCmdHelpOnHelp = 6003;
+constexpr WORD kCmdAbout = 6004;
+constexpr WORD kCmdSchedule = 7001;
+constexpr WORD kCmdStatViewer = 7002;
+constexpr WORD kCmdStackViewer = 7003;
+constexpr WORD kCmdFinRegViewer = 7004;
+// Sent to a viewer: re-read the calculator.
+constexpr WORD kCmdViewerRefresh = 124;
+// The accelerator table's resource number.
+constexpr WORD kAcceleratorTableId = 12;
+
+// --- Entry points a window calls back ---------------------------------------------------------
+
+// Shows the help topic `context` (help comes later: this only leaves help mode).
+void ShowHelp(int context, int command);
+// Asks every open viewer to re-read the calculator; false when no viewer is open.
+bool RefreshViewers();
+// Stops a running program as a user key would, and gives the main window the focus; nothing
+// when no program runs. The engine defines it (engine/engine.h).
+void InterruptRun();
