@@ -250,8 +250,10 @@ def command_line(d):
     d.window = wait_for(lambda: d.windows("Numira"), 15, "the main window")[0]
     d.focus()
     d.copied_x("4")
-    above = d.run("xprop", "-id", d.window, "_NET_WM_STATE").stdout
-    check("_NET_WM_STATE_ABOVE" in above, "not kept on top: " + above)
+    # Without a window manager the state property is written after the window maps.
+    wait_for(lambda: "_NET_WM_STATE_ABOVE"
+             in d.run("xprop", "-id", d.window, "_NET_WM_STATE").stdout, 5,
+             "the window to be kept on top")
     d.close_by_off_key(p)
     check("AlwaysOnTop=1" in d.file("NUMIRA.INI"), "the option was not kept")
 
