@@ -4,8 +4,7 @@
 
 #include "engine/machine_state.h"
 
-// Number entry and stack keys (dispatcher.cpp).
-void TogglePrefix(KeyCode key);  // f or g: pending, or cleared when pressed again
+// Number entry, stack keys and the keys of the display setting (dispatcher.cpp).
 void DigitKey(KeyCode key);
 void DecimalPointKey();
 void ExponentKey();
@@ -15,8 +14,11 @@ void LastXKey();
 void ClearXKey();
 void RollDownKey();
 void ExchangeKey();
-void RebuildX();   // x from the digit texts of the number being keyed
-void ShowEntry();  // the number being keyed, on the display
+void FullMantissaKey();  // f ENTER
+void SciKey();           // f .
+void CloseCalculator();  // ON
+void RebuildX();         // x from the digit texts of the number being keyed
+void ShowEntry();        // the number being keyed, on the display
 
 // Arithmetic, percentage and math keys (arithmetic.cpp).
 void ArithmeticKey(KeyCode key);

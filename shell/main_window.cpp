@@ -301,7 +301,7 @@ LRESULT OnCreate(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   if (!CreateFaceWindows(hwnd)) return -1;
   if (GetWinFlags() & WF_CPU286) return -1;
   DragIcon = LoadIcon(AppInstance, AppBaseName);
-  MinimizedIcon = LoadIcon(AppInstance, StringText(6009));  // "MIN"
+  MinimizedIcon = LoadIcon(AppInstance, StringText(kTextMinimizedIcon));
   // There is no key-click sound: the option stays off and its item grayed.
   KeyClicks = false;
   if (HIBYTE(LOWORD(version)) < 10) {
