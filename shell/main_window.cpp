@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int16_t kRunning = 8;
 constexpr int kFlashMs = 50;
 
 bool ProgramRunning() {
