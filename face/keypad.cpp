@@ -56,7 +56,7 @@ void Place(HWND hwnd, int x, int y, int width, int height) {
 // drawn in the digit font.
 bool IsDigitFaceKey(int code) {
   int column = code % 10;
-  return code == kKey0 || code == kKeyAdd || (code < 40 && (column >= 7 || column == 0));
+  return code == kKey0 || code == kKeyAdd || (code / 10 <= 3 && (column >= 7 || column == 0));
 }
 
 struct KeyBrushes {
