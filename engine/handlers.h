@@ -50,11 +50,11 @@ void EstimateXKey();
 void EstimateYKey();
 
 // Financial, bond, depreciation and calendar keys (financial_keys.cpp).
-void FinancialKey(KeyCode key);     // 11..15 with or without prefix
-void BondOrPowerKey(KeyCode key);   // f 21 PRICE, f 22 YTM
-void DepreciationKey(KeyCode key);  // f 23 SL, f 24 SOYD, f 25 DB
-void DaysBetweenKey();              // g 26
-void DateKey();                     // g 16; ends the key without refresh
+void FinancialKey(KeyCode key);     // n i PV PMT FV, with or without prefix
+void BondOrPowerKey(KeyCode key);   // f y^x PRICE, f 1/x YTM
+void DepreciationKey(KeyCode key);  // f %T SL, f D% SOYD, f % DB
+void DaysBetweenKey();              // g EEX
+void DateKey();                     // g CHS; ends the key without refresh
 
 // Program memory and execution (program.cpp).
 void EnterProgramMode();
