@@ -315,7 +315,6 @@ void ReadIntlSettings() {
   if (text[0] != '\0') machine.currencySymbol = text[0];
 }
 
-constexpr int kTextAppBaseName = 11001;
 constexpr int kDataFileFailed = 3;
 
 // --state: false after saying why the file could not be loaded (the window program's message).

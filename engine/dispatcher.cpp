@@ -1,6 +1,6 @@
 // The keystroke dispatcher: every key enters the engine through ProcessKey, which settles the
-// entry state and the prefix, runs the key's handler from the key table and refreshes the
-// display. Number entry and the stack keys live here too.
+// entry state, looks the key up in the key table, runs its action for the pending prefix and
+// refreshes the display. Number entry and the stack keys live here too.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,123 +15,13 @@ namespace {
 
 MachineState& m = machine;
 
-// A handler returns false when the key ends without the display refresh.
-using Action = bool (*)(KeyCode);
-
-template <void (*F)()>
-bool Call(KeyCode) {
-  F();
-  return true;
-}
-template <void (*F)(KeyCode)>
-bool CallWithKey(KeyCode key) {
-  F(key);
-  return true;
-}
-template <void (*F)()>
-bool CallWithoutRefresh(KeyCode) {
-  F();
-  return false;
-}
-// The shifted key has no function of its own: the prefix is dropped and the key acts unshifted.
-template <void (*F)()>
-bool Dropped(KeyCode) {
-  ClearPrefix();
-  F();
-  return true;
-}
-
-bool Nothing(KeyCode) {
-  ClearPrefix();
-  return true;
-}
-bool NothingButIdle(KeyCode) {
-  ClearPrefix();
-  m.entryState = EntryState::Idle;
-  return true;
-}
-
-void CloseCalculator() {
-  Host().requestClose();
-}
-
-void FullMantissaKey() {
-  ClearPrefix();
-  ShowFullMantissa();
-}
-
-void SciKey() {
-  ClearPrefix();
-  m.sciMode = true;
-  m.entryState = EntryState::Idle;
-  m.liftEnabled = true;
-}
-
-// The decimal point ends without refresh when it chooses the dotted registers after STO/RCL.
-bool PointAction(KeyCode) {
-  const bool registerPoint =
-      m.entryState == EntryState::StoPending || m.entryState == EntryState::RclPending;
-  DecimalPointKey();
-  return !registerPoint;
-}
-
-bool SigmaPlus(KeyCode) {
-  SigmaKey(false);
-  return true;
-}
-bool SigmaMinus(KeyCode) {
-  SigmaKey(true);
-  return true;
-}
-
-struct KeyRow {
-  KeyCode code;
-  Action plain, withF, withG;
-};
-
-// What each key does without a prefix, after f and after g.
-const KeyRow kKeyActions[] = {
-    {10, CallWithKey<ArithmeticKey>, CallWithKey<ArithmeticKey>, CallWithKey<ArithmeticKey>},
-    {20, CallWithKey<ArithmeticKey>, CallWithKey<ArithmeticKey>, CallWithKey<ArithmeticKey>},
-    {30, CallWithKey<ArithmeticKey>, CallWithKey<ArithmeticKey>, CallWithKey<ArithmeticKey>},
-    {40, CallWithKey<ArithmeticKey>, CallWithKey<ArithmeticKey>, CallWithKey<ArithmeticKey>},
-    {11, CallWithKey<FinancialKey>, CallWithKey<FinancialKey>, CallWithKey<FinancialKey>},
-    {12, CallWithKey<FinancialKey>, CallWithKey<FinancialKey>, CallWithKey<FinancialKey>},
-    {13, CallWithKey<FinancialKey>, CallWithKey<FinancialKey>, CallWithKey<FinancialKey>},
-    {14, CallWithKey<FinancialKey>, CallWithKey<FinancialKey>, CallWithKey<FinancialKey>},
-    {15, CallWithKey<FinancialKey>, CallWithKey<FinancialKey>, CallWithKey<FinancialKey>},
-    {16, Call<ChangeSignKey>, Dropped<ChangeSignKey>, CallWithoutRefresh<DateKey>},
-    {21, CallWithKey<PowerKey>, CallWithKey<BondOrPowerKey>, Call<SquareRootKey>},
-    {22, CallWithKey<PowerKey>, CallWithKey<BondOrPowerKey>, Call<ExponentialKey>},
-    {23, CallWithKey<PercentKey>, CallWithKey<DepreciationKey>, Call<NaturalLogKey>},
-    {24, CallWithKey<PercentKey>, CallWithKey<DepreciationKey>, Call<FractionKey>},
-    {25, CallWithKey<PercentKey>, CallWithKey<DepreciationKey>, Call<IntegerKey>},
-    {26, Call<ExponentKey>, Dropped<ExponentKey>, Call<DaysBetweenKey>},
-    {31, Call<RunKey>, CallWithoutRefresh<EnterProgramMode>, Call<PauseKey>},
-    {32, Call<SingleStepKey>, Call<ClearStatistics>, Call<BackStepKey>},
-    {33, Call<RollDownKey>, Nothing, Call<GtoKey>},
-    {34, Call<ExchangeKey>, Call<ClearFinancial>, NothingButIdle},
-    {35, Call<ClearXKey>, Call<ClearRegisters>, NothingButIdle},
-    {36, Call<EnterKey>, Call<FullMantissaKey>, Call<LastXKey>},
-    {41, CallWithoutRefresh<CloseCalculator>, CallWithoutRefresh<CloseCalculator>,
-     CallWithoutRefresh<CloseCalculator>},
-    {42, CallWithKey<TogglePrefix>, CallWithKey<TogglePrefix>, CallWithKey<TogglePrefix>},
-    {43, CallWithKey<TogglePrefix>, CallWithKey<TogglePrefix>, CallWithKey<TogglePrefix>},
-    {44, CallWithoutRefresh<StoKey>, CallWithoutRefresh<StoKey>, CallWithoutRefresh<StoKey>},
-    {45, CallWithoutRefresh<RclKey>, CallWithoutRefresh<RclKey>, CallWithoutRefresh<RclKey>},
-    {48, PointAction, Call<SciKey>, Call<StdDevKey>},
-    {49, SigmaPlus, Nothing, SigmaMinus},
-};
-
-Action FindAction(int code) {
-  if (IsDigitKey(code)) return CallWithKey<DigitKey>;
-  for (const KeyRow& row : kKeyActions) {
-    if (row.code != code) continue;
-    if (m.prefix == kKeyF) return row.withF;
-    if (m.prefix == kKeyG) return row.withG;
-    return row.plain;
-  }
-  return nullptr;
+// The key's work for the pending prefix; nullptr for a code that is not a key.
+KeyAction FindAction(int code) {
+  const KeyInfo* key = FindKey(code);
+  if (!key) return nullptr;
+  if (m.prefix == kKeyF) return key->withF;
+  if (m.prefix == kKeyG) return key->withG;
+  return key->plain;
 }
 
 void Refresh(int code) {
@@ -139,7 +29,7 @@ void Refresh(int code) {
     m.lastKeyClass = m.lastKeyClassOverride;
     m.lastKeyClassOverride = 0;
   } else {
-    m.lastKeyClass = code >= 11 && code <= 15 ? 1 : 5;
+    m.lastKeyClass = code >= kKeyN && code <= kKeyFV ? 1 : 5;
   }
   if (m.entryState == EntryState::ErrorShown) return;
   if (m.entryState == EntryState::Entering) {
@@ -159,7 +49,7 @@ void ReturnFromTrap(const MathError& error) {
   if (error.fromLibrary() || IsSignalCodeWithText(error.code))
     ShowError(error.code);
   else
-    SetDisplayText(StringText(30006));
+    SetDisplayText(StringText(kTextMathError));
   m.x = m.xBeforeKey;
   m.entryState = EntryState::ErrorShown;
   m.runState = kStopped;
@@ -262,15 +152,20 @@ void GDigit(int digit) {
 
 }  // namespace
 
-void TogglePrefix(KeyCode key) {
-  const uint16_t bit = key == kKeyF ? kAnnF : kAnnG;
-  if (m.prefix == key) {
-    m.prefix = 0;
-    SetAnnunciators(m.annunciators & ~bit);
-  } else {
-    m.prefix = key;
-    SetAnnunciators((m.annunciators & ~(kAnnF | kAnnG)) | bit);
-  }
+void CloseCalculator() {
+  Host().requestClose();
+}
+
+void FullMantissaKey() {
+  ClearPrefix();
+  ShowFullMantissa();
+}
+
+void SciKey() {
+  ClearPrefix();
+  m.sciMode = true;
+  m.entryState = EntryState::Idle;
+  m.liftEnabled = true;
 }
 
 void ProcessKey(int code) {
@@ -296,7 +191,7 @@ void ProcessKey(int code) {
   m.xAtKeyStart = m.x;
   try {
     if (m.entryState == EntryState::GtoPending && GtoDigit(code)) return;
-    Action action = FindAction(code);
+    KeyAction action = FindAction(code);
     if (action && !action(static_cast<KeyCode>(code))) return;
     Refresh(code);
   } catch (const MathError& error) {

@@ -179,9 +179,10 @@ void ShowX(char* integerText, char* fractionText, char* exponentText) {
     const bool negative = machine.x < 0;
     const Real magnitude = exponentValue > 999 ? 9.999999999e999L : 9.999999999e-999L;
     machine.x = negative ? -magnitude : magnitude;
-    std::snprintf(text, sizeof text, "%c%s", negative ? '-' : ' ', StringText(11012));
+    std::snprintf(text, sizeof text, "%c%s", negative ? '-' : ' ',
+                  StringText(kTextOverflowMantissa));
     std::snprintf(exponent, sizeof exponent, "%s%s", exponentValue > 999 ? "" : "-",
-                  StringText(11013));
+                  StringText(kTextOverflowExponent));
     exponentValue = std::strtol(exponent, nullptr, 10);
   }
   SetDisplayText(text);

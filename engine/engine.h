@@ -7,6 +7,7 @@
 
 #include "engine/engine_host.h"
 #include "engine/machine_state.h"
+#include "engine/number_format.h"
 
 // Key sources, set in machine.keySource by the caller of ProcessKey.
 constexpr int16_t kSourceClick = 1;
@@ -28,27 +29,14 @@ void SetExponent(int16_t value, bool negative);
 void ClearExponent();
 uint16_t GetAnnunciators();  // the display's mode bits (BEGIN, D.MY, C, PRGM)
 
-// --- Display formatting -------------------------------------------------------------------------
+// --- Display formatting (FormatReal and Group: engine/number_format.h) ---------------------------
 
-// Size of every text buffer the formatter reads or writes (texts are at most 62 characters).
-constexpr int kFormatTextSize = 64;
-
-// Formats `value` with at most `maxIntegerDigits` integer digits in fixed point and `decimals`
-// decimals; `separator` 0 means no grouping. Fills the optional integer, fraction and exponent
-// texts (each kFormatTextSize) and returns the display text, held in a buffer of its own that
-// the next call overwrites. Never fails: invalid counts give empty texts.
-const char* FormatReal(Real value, int maxIntegerDigits, int decimals, char separator,
-                       char decimalChar, char* integerText = nullptr, char* fractionText = nullptr,
-                       char* exponentText = nullptr);
 // FormatReal with the calculator's display setting (FIX or SCI with displayDigits).
 const char* DisplayTextOf(Real value, char* integerText = nullptr, char* fractionText = nullptr,
                           char* exponentText = nullptr);
 // Formats x and shows it with its exponent; replaces an x whose exponent leaves -999..999 by the
 // largest or smallest displayable magnitude.
 void ShowX(char* integerText = nullptr, char* fractionText = nullptr, char* exponentText = nullptr);
-// Inserts `separator` between groups of three digits into `out` (kFormatTextSize). Returns false,
-// leaving `out` a copy of the text, when the text has 20 characters or more.
-bool Group(const char* digits, char separator, char* out);
 // f ENTER: shows all the digits of x for a second.
 void ShowFullMantissa();
 // Waits `ms` milliseconds through the host.
@@ -58,7 +46,7 @@ void Pause(unsigned ms, bool processMessages);
 
 // Puts "ERROR: " and the text `id` on the display and the engine into ErrorShown.
 void ShowError(int16_t id);
-// Leaves ErrorShown (state Idle, runState 9) and shows x again.
+// Leaves ErrorShown (state Idle, runState kStopped) and shows x again.
 void ClearError();
 
 // The annunciator word kept for a display that does not exist yet (0 once handed over).
@@ -71,11 +59,12 @@ constexpr unsigned kBeepAsterisk = 0x40;
 
 // Executes the step at pc; true when its keys were fed and the run may go on at once.
 bool ExecuteStep();
-// Called by the main loop in idle time while runState is 8: executes steps while they say so.
+// Called by the main loop in idle time while runState is kRunning: executes steps while they say
+// so.
 void RunProgramSlice();
 // The highest step 1..99 holding a step, 0 when program memory is empty.
 int16_t LastUsedStep();
 // Shows program line k on the display (nothing for k outside 0..99).
 void ShowStep(int16_t k);
-// Stops a running program as a user key would (runState 9, key state reset, x shown).
+// Stops a running program as a user key would (runState kStopped, key state reset, x shown).
 void InterruptRun();

@@ -26,9 +26,9 @@ void ShowError(int16_t id) {
   if (found) {
     ShowErrorText(StringText(id));
   } else if (IsTrapCode(id)) {
-    if (HasString(id + 15500)) ShowErrorText(StringText(id + 15500));
+    if (HasString(id + kTextTrapOffset)) ShowErrorText(StringText(id + kTextTrapOffset));
   } else {
-    SetDisplayText(StringText(15641));
+    SetDisplayText(StringText(kTextUnknownError));
   }
 }
 

@@ -17,21 +17,13 @@
 #include "finance/calendar.h"
 #include "finance/cash_flows.h"
 #include "finance/tvm.h"
+#include "resources/string_table.h"
 
 namespace {
 
 MachineState& m = machine;
 
 // Error texts.
-constexpr int16_t kErrorNotInteger = 15020;
-constexpr int16_t kErrorNegative = 15021;
-constexpr int16_t kErrorBadDate = 15024;
-constexpr int16_t kErrorN = 15025;
-constexpr int16_t kErrorNj = 15026;
-constexpr int16_t kErrorCashFlows = 15027;
-constexpr int16_t kErrorRate = 15028;
-constexpr int16_t kErrorIrr = 15029;
-constexpr int16_t kErrorYield = 15031;
 
 constexpr Real kWholeTolerance = 1e-30;  // a fraction this small still makes a whole number
 constexpr Real kLowestRate = -1;         // rate solvers report failure below it
@@ -113,7 +105,7 @@ void StoreSolvedRate(Real r, int16_t error) {
 
 void SolveIKey() {
   const Real r = SolveI(m.n, m.pmt, m.pv, m.fv, BeginFlag());
-  StoreSolvedRate(r, kErrorRate);
+  StoreSolvedRate(r, kTextErrorRate);
 }
 
 void SolvePVKey() {
@@ -136,16 +128,16 @@ void SolveFVKey() {
 void AmortizeKey() {
   const Real whole = std::trunc(m.x);
   if (std::fabs(m.x - whole) > kWholeTolerance) {
-    ShowError(kErrorNotInteger);
+    ShowError(kTextErrorNotInteger);
     return;
   }
   if (m.x < 0) {
-    ShowError(kErrorNegative);
+    ShowError(kTextErrorNegative);
     return;
   }
   // A count beyond 16 bits is refused rather than wrapped into a different one.
   if (whole > kMostPayments) {
-    ShowError(kErrorNotInteger);
+    ShowError(kTextErrorNotInteger);
     return;
   }
   const int count = static_cast<int>(whole);
@@ -175,7 +167,7 @@ void SimpleInterestKey() {
 // The cash-flow store as a series, or nothing after reporting why it cannot be made.
 std::optional<std::vector<Real>> CashFlowSeries() {
   if (m.n > kLastCashFlow || m.n < 0) {
-    ShowError(kErrorN);
+    ShowError(kTextErrorN);
     return std::nullopt;
   }
   Real amounts[kFlowGroups];
@@ -185,7 +177,7 @@ std::optional<std::vector<Real>> CashFlowSeries() {
   try {
     return ExpandCashFlows(amounts, m.cashFlowCounts, static_cast<int>(std::trunc(m.n)));
   } catch (const std::bad_alloc&) {
-    ShowError(kErrorCashFlows);
+    ShowError(kTextErrorCashFlows);
     return std::nullopt;
   }
 }
@@ -201,7 +193,7 @@ void InternalRateKey() {
   const std::optional<std::vector<Real>> series = CashFlowSeries();
   if (!series) return;
   const Real r = InternalRateOfReturn(m.i, series->data(), series->size());
-  StoreSolvedRate(r, kErrorIrr);
+  StoreSolvedRate(r, kTextErrorIrr);
 }
 
 // x becomes the number the display shows: its digits read back, without separators.
@@ -248,7 +240,7 @@ void CashFlowZeroKey() {
 // CFj and Nj work on the flow that n indexes, which must leave room for one more.
 bool CashFlowIndexValid() {
   if (m.n >= kLastCashFlow || m.n < 0) {
-    ShowError(kErrorN);
+    ShowError(kTextErrorN);
     return false;
   }
   return true;
@@ -271,7 +263,7 @@ void CashFlowCountKey() {
   const Real count = std::trunc(m.x);
   if (count > kMaxRepeatCount || count < 0) {
     m.cashFlowCounts[j] = 0;
-    ShowError(kErrorNj);
+    ShowError(kTextErrorNj);
     return;
   }
   m.cashFlowCounts[j] = static_cast<int16_t>(count);
@@ -303,7 +295,7 @@ std::optional<BondDates> DecodeBondDates() {
   const std::optional<Date> settlement = DecodeDate(m.y, m.monthDayYear);
   const std::optional<Date> maturity = DecodeDate(m.x, m.monthDayYear);
   if (!settlement || !maturity) {
-    ShowError(kErrorBadDate);
+    ShowError(kTextErrorBadDate);
     return std::nullopt;
   }
   return BondDates{*settlement, *maturity};
@@ -324,7 +316,7 @@ void YieldKey() {
   if (!dates) return;
   const Real r = BondYield(Divide(m.pmt, 100), m.pv, dates->settlement, dates->maturity);
   if (r < kLowestRate) {
-    ShowError(kErrorYield);
+    ShowError(kTextErrorYield);
     return;
   }
   m.x = Multiply(100, r);
@@ -410,7 +402,7 @@ void DaysBetweenKey() {
   ClearPrefix();
   const std::optional<DayCounts> days = DaysBetweenDates(m.y, m.x, m.monthDayYear);
   if (!days) {
-    ShowError(kErrorBadDate);
+    ShowError(kTextErrorBadDate);
     return;
   }
   m.x = days->actual;
@@ -422,7 +414,7 @@ void DateKey() {
   ClearPrefix();
   const std::optional<Date> result = DateAfterDays(m.y, m.x, m.monthDayYear);
   if (!result) {
-    ShowError(kErrorBadDate);
+    ShowError(kTextErrorBadDate);
     return;
   }
   // The date text stays on the display until the next key; the dispatcher does not refresh.

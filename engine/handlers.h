@@ -4,8 +4,7 @@
 
 #include "engine/machine_state.h"
 
-// Number entry and stack keys (dispatcher.cpp).
-void TogglePrefix(KeyCode key);  // f or g: pending, or cleared when pressed again
+// Number entry, stack keys and the keys of the display setting (dispatcher.cpp).
 void DigitKey(KeyCode key);
 void DecimalPointKey();
 void ExponentKey();
@@ -15,8 +14,11 @@ void LastXKey();
 void ClearXKey();
 void RollDownKey();
 void ExchangeKey();
-void RebuildX();   // x from the digit texts of the number being keyed
-void ShowEntry();  // the number being keyed, on the display
+void FullMantissaKey();  // f ENTER
+void SciKey();           // f .
+void CloseCalculator();  // ON
+void RebuildX();         // x from the digit texts of the number being keyed
+void ShowEntry();        // the number being keyed, on the display
 
 // Arithmetic, percentage and math keys (arithmetic.cpp).
 void ArithmeticKey(KeyCode key);
@@ -48,11 +50,11 @@ void EstimateXKey();
 void EstimateYKey();
 
 // Financial, bond, depreciation and calendar keys (financial_keys.cpp).
-void FinancialKey(KeyCode key);     // 11..15 with or without prefix
-void BondOrPowerKey(KeyCode key);   // f 21 PRICE, f 22 YTM
-void DepreciationKey(KeyCode key);  // f 23 SL, f 24 SOYD, f 25 DB
-void DaysBetweenKey();              // g 26
-void DateKey();                     // g 16; ends the key without refresh
+void FinancialKey(KeyCode key);     // n i PV PMT FV, with or without prefix
+void BondOrPowerKey(KeyCode key);   // f y^x PRICE, f 1/x YTM
+void DepreciationKey(KeyCode key);  // f %T SL, f D% SOYD, f % DB
+void DaysBetweenKey();              // g EEX
+void DateKey();                     // g CHS; ends the key without refresh
 
 // Program memory and execution (program.cpp).
 void EnterProgramMode();

@@ -1,128 +1,43 @@
-// The key-name table of the console and the tests.
+// The key-name reader of the console and the tests: the names of the key table, and a few
+// aliases.
 #include "engine/key_names.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
-#include "engine/machine_state.h"
+#include "engine/key_table.h"
 
 namespace {
 
 struct KeyName {
   const char* name;
-  int prefix;  // 0, kKeyF or kKeyG
+  KeyCode prefix;  // 0, kKeyF or kKeyG
   int code;
 };
 
-const KeyName kKeyNames[] = {
-    // The face labels, and plain aliases for the ones that are awkward to type.
-    {"n", 0, 11},
-    {"i", 0, 12},
-    {"PV", 0, 13},
-    {"PMT", 0, 14},
-    {"FV", 0, 15},
-    {"CHS", 0, 16},
-    {"7", 0, 17},
-    {"8", 0, 18},
-    {"9", 0, 19},
-    {"/", 0, 10},
-    {"\xC3\xB7", 0, 10},
-    {"y^x", 0, 21},
-    {"1/x", 0, 22},
-    {"%T", 0, 23},
-    {"D%", 0, 24},
-    {"%", 0, 25},
-    {"EEX", 0, 26},
-    {"4", 0, 27},
-    {"5", 0, 28},
-    {"6", 0, 29},
-    {"*", 0, 20},
-    {"\xC3\x97", 0, 20},
-    {"x", 0, 20},
-    {"R/S", 0, 31},
-    {"SST", 0, 32},
-    {"Rv", 0, 33},
-    {"RDN", 0, 33},
-    {"x<>y", 0, 34},
-    {"XY", 0, 34},
-    {"CLx", 0, 35},
-    {"ENTER", 0, 36},
-    {"1", 0, 37},
-    {"2", 0, 38},
-    {"3", 0, 39},
-    {"-", 0, 30},
-    {"ON", 0, 41},
-    {"f", 0, 42},
-    {"g", 0, 43},
-    {"STO", 0, 44},
-    {"RCL", 0, 45},
-    {"0", 0, 47},
-    {".", 0, 48},
-    {"S+", 0, 49},
-    {"SUM+", 0, 49},
-    {"+", 0, 40},
-    // The yellow functions.
-    {"AMORT", 42, 11},
-    {"INT", 42, 12},
-    {"NPV", 42, 13},
-    {"RND", 42, 14},
-    {"IRR", 42, 15},
-    {"PRICE", 42, 21},
-    {"YTM", 42, 22},
-    {"SL", 42, 23},
-    {"SOYD", 42, 24},
-    {"DB", 42, 25},
-    {"P/R", 42, 31},
-    {"CLEAR-S", 42, 32},
-    {"CLEAR-PRGM", 42, 33},
-    {"CLEAR-FIN", 42, 34},
-    {"CLEAR-REG", 42, 35},
-    {"PREFIX", 42, 36},
-    {"SCI", 42, 48},
-    {"FIX0", 42, 47},
-    {"FIX1", 42, 37},
-    {"FIX2", 42, 38},
-    {"FIX3", 42, 39},
-    {"FIX4", 42, 27},
-    {"FIX5", 42, 28},
-    {"FIX6", 42, 29},
-    {"FIX7", 42, 17},
-    {"FIX8", 42, 18},
-    {"FIX9", 42, 19},
-    // The blue functions.
-    {"12x", 43, 11},
-    {"12/", 43, 12},
-    {"CF0", 43, 13},
-    {"CFj", 43, 14},
-    {"Nj", 43, 15},
-    {"DATE", 43, 16},
-    {"BEG", 43, 17},
-    {"END", 43, 18},
-    {"sqrt", 43, 21},
-    {"e^x", 43, 22},
-    {"LN", 43, 23},
-    {"FRAC", 43, 24},
-    {"INTG", 43, 25},
-    {"dDYS", 43, 26},
-    {"D.MY", 43, 27},
-    {"M.DY", 43, 28},
-    {"xw", 43, 29},
-    {"PSE", 43, 31},
-    {"BST", 43, 32},
-    {"GTO", 43, 33},
-    {"x<=y", 43, 34},
-    {"x=0", 43, 35},
-    {"LSTx", 43, 36},
-    {"x,r", 43, 37},
-    {"y,r", 43, 38},
-    {"n!", 43, 39},
-    {"mean", 43, 47},
-    {"s", 43, 48},
-    {"S-", 43, 49},
-    // The erase command.
+// Names besides those of the key table: plain spellings of the labels that are awkward to type,
+// and the erase command.
+constexpr KeyName kAliases[] = {
+    {"\xC3\xB7", 0, kKeyDivide}, {"\xC3\x97", 0, kKeyMultiply}, {"x", 0, kKeyMultiply},
+    {"RDN", 0, kKeyRollDown},    {"XY", 0, kKeyExchange},       {"SUM+", 0, kKeySigma},
     {"BKSP", 0, kEraseCommand},
 };
+
+// Calls `visit` with every name the reader knows until it answers true; returns that name.
+template <typename Visit>
+std::optional<KeyName> FirstName(Visit visit) {
+  for (const KeyInfo& key : kKeyTable) {
+    const KeyName names[] = {
+        {key.name, 0, key.code}, {key.fName, kKeyF, key.code}, {key.gName, kKeyG, key.code}};
+    for (const KeyName& name : names)
+      if (name.name && visit(name.name)) return name;
+  }
+  for (const KeyName& alias : kAliases)
+    if (visit(alias.name)) return alias;
+  return std::nullopt;
+}
 
 bool SameIgnoringCase(const char* a, const std::string& b) {
   if (std::strlen(a) != b.size()) return false;
@@ -133,12 +48,9 @@ bool SameIgnoringCase(const char* a, const std::string& b) {
   return true;
 }
 
-const KeyName* FindName(const std::string& token) {
-  for (const KeyName& k : kKeyNames)
-    if (token == k.name) return &k;
-  for (const KeyName& k : kKeyNames)
-    if (SameIgnoringCase(k.name, token)) return &k;
-  return nullptr;
+std::optional<KeyName> FindName(const std::string& token) {
+  if (auto exact = FirstName([&](const char* name) { return token == name; })) return exact;
+  return FirstName([&](const char* name) { return SameIgnoringCase(name, token); });
 }
 
 bool AllDigits(const std::string& s, std::size_t from, std::size_t to) {
@@ -201,7 +113,7 @@ bool TokenToKeys(const std::string& token, std::vector<int>& keys) {
     return true;
   }
   if (NumberToKeys(token, keys)) return true;
-  const KeyName* k = FindName(token);
+  const std::optional<KeyName> k = FindName(token);
   if (!k) return false;
   if (k->prefix) keys.push_back(k->prefix);
   keys.push_back(k->code);

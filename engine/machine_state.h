@@ -1,55 +1,11 @@
-// The vocabulary of the calculator: key codes and their labels, MachineState (the one record of
+// The vocabulary of the calculator: the key table, MachineState (the one record of
 // every register, mode and flag), and the stack primitives all key handlers share.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/key_table.h"
 #include "engine/real.h"
-
-// A key code is the row-and-column number of a key (10..49; 46 does not exist).
-using KeyCode = int16_t;
-
-constexpr KeyCode kKeyDivide = 10;
-constexpr KeyCode kKeyN = 11;
-constexpr KeyCode kKeyI = 12;
-constexpr KeyCode kKeyPV = 13;
-constexpr KeyCode kKeyPMT = 14;
-constexpr KeyCode kKeyFV = 15;
-constexpr KeyCode kKeyCHS = 16;
-constexpr KeyCode kKeyMultiply = 20;
-constexpr KeyCode kKeyPower = 21;
-constexpr KeyCode kKeyReciprocal = 22;
-constexpr KeyCode kKeyPercentTotal = 23;
-constexpr KeyCode kKeyPercentDiff = 24;
-constexpr KeyCode kKeyPercent = 25;
-constexpr KeyCode kKeyEEX = 26;
-constexpr KeyCode kKeySubtract = 30;
-constexpr KeyCode kKeyRunStop = 31;
-constexpr KeyCode kKeySST = 32;
-constexpr KeyCode kKeyRollDown = 33;
-constexpr KeyCode kKeyExchange = 34;
-constexpr KeyCode kKeyCLx = 35;
-constexpr KeyCode kKeyEnter = 36;
-constexpr KeyCode kKeyAdd = 40;
-constexpr KeyCode kKeyOn = 41;
-constexpr KeyCode kKeyF = 42;
-constexpr KeyCode kKeyG = 43;
-constexpr KeyCode kKeySto = 44;
-constexpr KeyCode kKeyRcl = 45;
-constexpr KeyCode kKeyPoint = 48;
-constexpr KeyCode kKeySigma = 49;
-
-// One key of the face: its code and the string-table numbers of its labels (the face label is
-// text `code`; the f label text 4200 + code and the g label text 4300 + code, 0 where none).
-struct KeyInfo {
-  KeyCode code;
-  int16_t fLabel;
-  int16_t gLabel;
-};
-constexpr int kKeyCount = 39;
-extern const KeyInfo kKeyTable[kKeyCount];
-// The entry of a key code, or nullptr for a code that is not a key.
-const KeyInfo* FindKey(int code);
 
 // Annunciator bits.
 constexpr uint16_t kAnnF = 0x01;
@@ -79,7 +35,8 @@ constexpr int kProgramSize = 100;
 constexpr int kDigitTextMax = 12;
 constexpr int kExponentTextMax = 4;
 
-// Run states.
+// Run states (MachineState::runState): no program has run since start-up, a program is running
+// (the main loop executes its steps in idle time), a run has ended or been stopped.
 constexpr int16_t kNeverRun = 3;
 constexpr int16_t kRunning = 8;
 constexpr int16_t kStopped = 9;
@@ -146,11 +103,9 @@ void LiftStack();    // t = z, z = y, y = x; x unchanged
 Real DropStack();    // x = y, y = z, z = t; t unchanged; returns the old x
 void RollDown();     // DropStack, then t = the old x
 void ClearPrefix();  // clears f and g in the annunciators and the pending prefix
+// f or g (`key`): makes it the pending prefix, or clears it when it is pressed again.
+void TogglePrefix(KeyCode key);
 // Makes `word` the annunciator word: sends it to the display (or keeps it for a display that does
 // not exist yet) and refreshes beginMode, monthDayYear and compoundOddPeriod.
 void SetAnnunciators(uint16_t word);
 void ResetKeyState();  // the key state after an interrupted run
-
-int DigitOf(int code);  // 0..9, or -1 for a key without digit value
-KeyCode KeyOfDigit(int digit);
-bool IsDigitKey(int code);

@@ -5,18 +5,12 @@
 
 #include "engine/engine.h"
 #include "engine/handlers.h"
+#include "engine/key_table.h"
 #include "resources/string_table.h"
 
 namespace {
 
 MachineState& m = machine;
-
-constexpr int kTextShowOneKey = 20017;
-constexpr int kTextShowTwoKeys = 20018;
-constexpr int kTextShowGoto = 20019;
-constexpr int kTextShowThreeKeys = 20020;
-constexpr int kTextShowTop = 20021;
-constexpr int16_t kErrorTooManySteps = 15030;
 
 constexpr unsigned kPauseMs = 1000;
 // x=0 in a running program accepts the residue of a computation that should have given zero.
@@ -27,7 +21,7 @@ constexpr Real kZeroTolerance = 1e-99L;
 // left half-keyed in an earlier session cannot swallow the keys of the next one.
 struct ProgramRecorder {
   int16_t recPrefix = 0;  // the prefix pending when the current key arrived
-  int16_t recStoKey = 0;  // 44 or 45 while a STO or RCL waits for its register
+  int16_t recStoKey = 0;  // kKeySto or kKeyRcl while a STO or RCL waits for its register
   int16_t recFirst = 0;
   int16_t recSecond = 0;
   bool recGtoPending = false;
@@ -91,7 +85,7 @@ void RecordStep(int a, int b, int c) {
   // f CLx would otherwise become a step that does nothing.
   if (value == (static_cast<uint32_t>(kKeyF) << 8 | static_cast<uint32_t>(kKeyCLx))) return;
   if (m.pc + 1 >= kProgramSize) {
-    ShowError(kErrorTooManySteps);
+    ShowError(kTextTooManySteps);
     LeaveProgramMode();
     return;
   }
@@ -244,8 +238,9 @@ void LeaveProgramMode() {
 
 void ProgramModeKey(KeyCode key) {
   // Codes that are no key have no step to become (and would not fit a step's byte).
-  if (!FindKey(key)) return;
-  if (key == kKeyOn) {
+  const KeyInfo* info = FindKey(key);
+  if (!info) return;
+  if (info->stepRule == StepRule::Off) {
     LeaveProgramMode();
     Host().requestClose();
     return;
@@ -255,36 +250,26 @@ void ProgramModeKey(KeyCode key) {
   const bool withF = rec.recPrefix == kKeyF;
   const bool withG = rec.recPrefix == kKeyG;
 
-  if (IsDigitKey(key)) {
-    RecordDigit(key);
-    return;
-  }
-  switch (key) {
-    case kKeyDivide:
-    case kKeyMultiply:
-    case kKeySubtract:
-    case kKeyAdd:
+  switch (info->stepRule) {
+    case StepRule::Digit:
+      RecordDigit(key);
+      break;
+    case StepRule::Operator:
       RecordOperator(key);
       break;
-    case kKeyN:
-    case kKeyI:
-    case kKeyPV:
-    case kKeyPMT:
-    case kKeyFV:
+    case StepRule::Financial:
       RecordFinancialKey(key);
       break;
-    case kKeyCHS:
-    case kKeyEEX:
-    case kKeySigma:
+    case StepRule::WithoutF:
       RecordStep(0, withF ? 0 : rec.recPrefix, key);
       break;
-    case kKeyRunStop:
+    case StepRule::RunStop:
       if (withF)
         LeaveProgramMode();
       else
         RecordStep(0, rec.recPrefix, key);
       break;
-    case kKeySST:
+    case StepRule::SingleStep:
       if (withF)
         RecordStep(0, kKeyF, key);
       else if (withG)
@@ -292,7 +277,7 @@ void ProgramModeKey(KeyCode key) {
       else
         ProgramSingleStep();
       break;
-    case kKeyRollDown:
+    case StepRule::RollDown:
       if (withF) {
         ClearProgramMemory();
       } else if (withG) {
@@ -302,22 +287,21 @@ void ProgramModeKey(KeyCode key) {
         RecordStep(0, 0, key);
       }
       break;
-    case kKeyEnter:
+    case StepRule::Enter:
       if (!withF) RecordStep(0, rec.recPrefix, key);
       break;
-    case kKeyF:
-    case kKeyG:
+    case StepRule::Prefix:
       TogglePrefix(key);
       break;
-    case kKeySto:
-    case kKeyRcl:
+    case StepRule::Register:
       rec.recStoKey = rec.recSecond = key;
       rec.recFirst = 0;
       break;
-    case kKeyPoint:
+    case StepRule::Point:
       RecordDecimalPoint();
       break;
-    default:
+    case StepRule::Plain:
+    case StepRule::Off:
       RecordStep(0, rec.recPrefix, key);
       break;
   }

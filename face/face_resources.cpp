@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/context.h"
+#include "engine/key_table.h"
 #include "face/face.h"
 #include "resources/string_table.h"
 
@@ -133,10 +134,10 @@ bool MakeSymbolFont(HDC hdc, int height, int weight, HFONT like, HFONT* out) {
 }
 
 HWND FLabel(int id) {
-  return fLabels[(id - 4211) / 10][(id - 4211) % 10];
+  return fLabels[(id - kTextFLabelBase - kKeyN) / 10][(id - kTextFLabelBase - kKeyN) % 10];
 }
 HWND GLabel(int id) {
-  return gLabels[(id - 4311) / 10][(id - 4311) % 10];
+  return gLabels[(id - kTextGLabelBase - kKeyN) / 10][(id - kTextGLabelBase - kKeyN) % 10];
 }
 
 }  // namespace
@@ -199,25 +200,25 @@ void CreateFaceFonts(HDC hdc) {
   }
 
   RECT key;
-  GetClientRect(KeyButtonFor(11), &key);
+  GetClientRect(KeyButtonFor(kKeyN), &key);
   int16_t kh = key.bottom;
   int available = key.right - 2 * (kh / 7);
   face.fontKey = FitFont(hdc, KeyFontStartHeight(kh), available,
-                         {KeyButtonFor(49), KeyButtonFor(14), KeyButtonFor(32)});
+                         {KeyButtonFor(kKeySigma), KeyButtonFor(kKeyPMT), KeyButtonFor(kKeySST)});
   face.fontDigit = MakeFaceFont((kh * 90) / 100, 0, ANSI_CHARSET, 0, faceNameInUse);
 
   // The sum key shows a sigma in the symbol font, else a spelled-out text.
-  HWND sumKey = KeyButtonFor(49);
+  HWND sumKey = KeyButtonFor(kKeySigma);
   SelectObject(hdc, face.fontDigit);
   GetTextMetrics(hdc, &tm);
   if (MakeSymbolFont(hdc, (tm.tmHeight * 9) / 10, tm.tmWeight, face.fontKey, &face.fontKeySymbol)) {
     symbolFontAvailable = true;
     char text[32] = "";
     GetWindowText(sumKey, text, sizeof text);
-    if (std::strcmp(text, StringText(49)) != 0) SetWindowText(sumKey, StringText(49));
+    if (std::strcmp(text, StringText(kKeySigma)) != 0) SetWindowText(sumKey, StringText(kKeySigma));
   } else {
     symbolFontAvailable = false;
-    SetWindowText(sumKey, StringText(30014));
+    SetWindowText(sumKey, StringText(kTextSumPlusPlain));
   }
   if (face.fontKeySymbol) {
     // What is saved as the symbol face is the face actually obtained.
@@ -230,9 +231,12 @@ void CreateFaceFonts(HDC hdc) {
   bool labelSymbols =
       MakeSymbolFont(hdc, tm.tmHeight, tm.tmWeight, face.fontLabel, &face.fontLabelSymbol);
   if (labelSymbols) symbolFontAvailable = true;
-  SetWindowText(FLabel(4232), StringText(labelSymbols ? 4232 : 30012));
-  SetWindowText(GLabel(4349), StringText(labelSymbols ? 4349 : 30013));
-  SetWindowText(GLabel(4321), StringText(labelSymbols ? 4321 : 30015));
+  SetWindowText(FLabel(kTextFLabelBase + kKeySST),
+                StringText(labelSymbols ? kTextFLabelBase + kKeySST : kTextStatLabelPlain));
+  SetWindowText(GLabel(kTextGLabelBase + kKeySigma),
+                StringText(labelSymbols ? kTextGLabelBase + kKeySigma : kTextSumMinusPlain));
+  SetWindowText(GLabel(kTextGLabelBase + kKeyPower),
+                StringText(labelSymbols ? kTextGLabelBase + kKeyPower : kTextSquareRootPlain));
 
   SelectObject(hdc, HFONT(GetStockObject(SYSTEM_FONT)));
   if (ownDc && hdc) ReleaseDC(startup.MainWindow, hdc);

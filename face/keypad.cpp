@@ -24,12 +24,12 @@ constexpr int kCaptionClear = 5001;
 constexpr int kCaptionDepreciation = 5002;
 
 bool HasFLabel(int r, int c) {
-  int id = 4211 + 10 * (r - 1) + (c - 1);
-  return id != 4216 && id != 4226;
+  const KeyInfo* key = FindKey(10 * r + c);
+  return key && key->fLabel != 0;
 }
 bool HasGLabel(int r, int c) {
-  int id = 4311 + 10 * (r - 1) + (c - 1);
-  return id != 4319 && !(r == 4 && c <= 6);
+  const KeyInfo* key = FindKey(10 * r + c);
+  return key && key->gLabel != 0;
 }
 int KeyCodeAt(int r, int c) {
   return 10 * r + (c == 10 ? 0 : c);
@@ -56,7 +56,7 @@ void Place(HWND hwnd, int x, int y, int width, int height) {
 // drawn in the digit font.
 bool IsDigitFaceKey(int code) {
   int column = code % 10;
-  return code == 47 || code == kKeyAdd || (code < 40 && (column >= 7 || column == 0));
+  return code == kKey0 || code == kKeyAdd || (code / 10 <= 3 && (column >= 7 || column == 0));
 }
 
 struct KeyBrushes {
@@ -120,11 +120,11 @@ void PreviewSingleStep(bool pressed) {
 }  // namespace
 
 bool CreateFaceWindows(HWND mainWindow) {
-  displayWindow = CreateFaceChild(mainWindow, 11002, 0, kDisplayId, "");
+  displayWindow = CreateFaceChild(mainWindow, kTextCalcDisp, 0, kDisplayId, "");
   if (!displayWindow) return false;
 
   for (int id : {kCaptionBond, kCaptionDepreciation, kCaptionClear}) {
-    HWND caption = CreateFaceChild(mainWindow, 11003, 0, id, "");
+    HWND caption = CreateFaceChild(mainWindow, kTextLabel, 0, id, "");
     groupLabels[id - kCaptionBond] = caption;
     if (!caption) return false;
     SetWindowText(caption, StringText(id));
@@ -133,16 +133,16 @@ bool CreateFaceWindows(HWND mainWindow) {
   for (int r = 1; r <= 3; ++r)
     for (int c = 1; c <= 6; ++c) {
       if (!HasFLabel(r, c)) continue;
-      int id = 4211 + 10 * (r - 1) + (c - 1);
-      fLabels[r - 1][c - 1] = CreateFaceChild(mainWindow, 11003, 0, id, StringText(id));
+      int id = kTextFLabelBase + 10 * r + c;
+      fLabels[r - 1][c - 1] = CreateFaceChild(mainWindow, kTextLabel, 0, id, StringText(id));
       if (!fLabels[r - 1][c - 1]) return false;
     }
 
   for (int r = 1; r <= 4; ++r)
     for (int c = 1; c <= 9; ++c) {
       if (!HasGLabel(r, c)) continue;
-      int id = 4311 + 10 * (r - 1) + (c - 1);
-      gLabels[r - 1][c - 1] = CreateFaceChild(mainWindow, 11003, 0, id, StringText(id));
+      int id = kTextGLabelBase + 10 * r + c;
+      gLabels[r - 1][c - 1] = CreateFaceChild(mainWindow, kTextLabel, 0, id, StringText(id));
       if (!gLabels[r - 1][c - 1]) return false;
     }
 
@@ -151,14 +151,14 @@ bool CreateFaceWindows(HWND mainWindow) {
       if (r == 4 && c == 6) continue;
       int code = KeyCodeAt(r, c);
       keyButtons[r - 1][c - 1] =
-          CreateFaceChild(mainWindow, 11004, BS_OWNERDRAW, code, StringText(code));
+          CreateFaceChild(mainWindow, kTextOrinButton, BS_OWNERDRAW, code, StringText(code));
       if (!keyButtons[r - 1][c - 1]) return false;
     }
 
   // Without colours the two prefix keys are told apart by their texts.
   if (startup.ScreenColors <= 2) {
-    SetWindowText(KeyButtonFor(kKeyF), StringText(30010));
-    SetWindowText(KeyButtonFor(kKeyG), StringText(30011));
+    SetWindowText(KeyButtonFor(kKeyF), StringText(kTextFKeyPlain));
+    SetWindowText(KeyButtonFor(kKeyG), StringText(kTextGKeyPlain));
   }
   return true;
 }
@@ -259,7 +259,7 @@ void DrawKeyButton(const DRAWITEMSTRUCT* item) {
   if (!faceResourcesReady) CreateFaceResources(hdc);
 
   RECT key11{};
-  if (!GetClientRect(KeyButtonFor(11), &key11)) key11 = rc;
+  if (!GetClientRect(KeyButtonFor(kKeyN), &key11)) key11 = rc;
   const int16_t kh = key11.bottom;
   const int code = static_cast<int>(item->CtlID);
 

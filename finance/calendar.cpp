@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/engine.h"
+#include "engine/number_format.h"
 #include "resources/string_table.h"
 
 namespace {

@@ -3,6 +3,46 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+
+// The numbers of the texts that code asks for by name. A key's face label is text `code`; its f
+// and g labels are texts kTextFLabelBase + code and kTextGLabelBase + code.
+constexpr int kTextFLabelBase = 4200;
+constexpr int kTextGLabelBase = 4300;
+constexpr int kTextMinimizedIcon = 6009;  // "MIN"
+constexpr int kTextAppBaseName = 11001;
+constexpr int kTextCalcDisp = 11002;    // the class of the display window
+constexpr int kTextLabel = 11003;       // the class of the label windows
+constexpr int kTextOrinButton = 11004;  // the class of the key buttons
+constexpr int kTextOverflowMantissa = 11012;
+constexpr int kTextOverflowExponent = 11013;
+// Error texts shown after "ERROR: ".
+constexpr int16_t kTextErrorNotInteger = 15020;
+constexpr int16_t kTextErrorNegative = 15021;
+constexpr int16_t kTextErrorBadDate = 15024;
+constexpr int16_t kTextErrorN = 15025;
+constexpr int16_t kTextErrorNj = 15026;
+constexpr int16_t kTextErrorCashFlows = 15027;
+constexpr int16_t kTextErrorRate = 15028;
+constexpr int16_t kTextErrorIrr = 15029;
+constexpr int16_t kTextTooManySteps = 15030;
+constexpr int16_t kTextErrorYield = 15031;
+constexpr int kTextTrapOffset = 15500;  // a trap code's text is kTextTrapOffset + code
+constexpr int kTextUnknownError = 15641;
+// Program lines: one, two or three keys, a GTO step, the top line.
+constexpr int kTextShowOneKey = 20017;
+constexpr int kTextShowTwoKeys = 20018;
+constexpr int kTextShowGoto = 20019;
+constexpr int kTextShowThreeKeys = 20020;
+constexpr int kTextShowTop = 20021;
+constexpr int kTextMathError = 30006;
+// Texts for a face without colours or without a symbol font.
+constexpr int kTextFKeyPlain = 30010;
+constexpr int kTextGKeyPlain = 30011;
+constexpr int kTextStatLabelPlain = 30012;
+constexpr int kTextSumMinusPlain = 30013;
+constexpr int kTextSumPlusPlain = 30014;
+constexpr int kTextSquareRootPlain = 30015;
 
 struct StringEntry {
   int id;

@@ -15,7 +15,6 @@ MainWindowState mainWindowState;
 
 namespace {
 
-constexpr int16_t kRunning = 8;
 constexpr int kFlashMs = 50;
 
 bool ProgramRunning() {
@@ -305,7 +304,7 @@ LRESULT OnCreate(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   if (!CreateFaceWindows(hwnd)) return -1;
   if (GetWinFlags() & WF_CPU286) return -1;
   mainWindowState.DragIcon = LoadIcon(startup.AppInstance, startup.AppBaseName);
-  mainWindowState.MinimizedIcon = LoadIcon(startup.AppInstance, StringText(6009));  // "MIN"
+  mainWindowState.MinimizedIcon = LoadIcon(startup.AppInstance, StringText(kTextMinimizedIcon));
   // There is no key-click sound: the option stays off and its item grayed.
   options.KeyClicks = false;
   if (HIBYTE(LOWORD(version)) < 10) {

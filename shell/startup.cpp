@@ -18,11 +18,7 @@ StartupValues startup;
 
 namespace {
 
-constexpr int kTextAppBaseName = 11001;
 constexpr int kTextUnableToRun = 6005;
-constexpr int kTextCalcDisp = 11002;
-constexpr int kTextLabel = 11003;
-constexpr int kTextOrinButton = 11004;
 constexpr int kTextDisplayDriver = 11008;
 constexpr int kTextButtonClass = 11010;
 constexpr int kTextHandCursor = 11011;
@@ -157,7 +153,7 @@ int RunMessageLoop() {
     if (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) break;
       DispatchLoopMessage(&msg);
-    } else if (machine.runState == 8) {
+    } else if (machine.runState == kRunning) {
       RunProgramSlice();
     } else {
       WaitMessage();
