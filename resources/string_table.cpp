@@ -123,6 +123,7 @@ constexpr StringEntry kStrings[] = {
     {6009, "MIN"},
     {6011, "UseAsWinCalc"},
     {7006, "BEGIN"},
+    {7007, "END"},
 
     // Data file: reasons a write failed (10000 + code) and the messages.
     {10001, "Disk Full"},
