@@ -316,13 +316,7 @@ bool SystemCloseGrayed(HWND hwnd);
 void ClipboardOwnerDestroyed(HWND hwnd);
 
 // --- Test hooks ---------------------------------------------------------------------------------
-bool ScriptedAnswers();
-bool TakeMessageBoxAnswer(int* answer);
-bool TakeFileDialogAnswer(std::string* path);
-bool TakePrintDialogAnswer(std::string* path);
 int ScreenCapsOverride(int index);  // 0 when not overridden
-void RecordMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type);
-void RecordBeep(UINT type);
 
 // --- Single instance ----------------------------------------------------------------------------
 // Windows of a first copy of the program in another process: handles from 0xE000 up, which the
