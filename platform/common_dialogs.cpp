@@ -11,7 +11,10 @@
 #include <QPrinterInfo>
 
 #include "platform/dialog_host_internal.h"
-#include "platform/internal.h"
+#include "platform/gdi_internal.h"
+#include "platform/message_loop_internal.h"
+#include "platform/printing_internal.h"
+#include "platform/text_internal.h"
 
 using namespace platform_internal;
 

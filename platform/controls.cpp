@@ -10,7 +10,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "platform/internal.h"
+#include "platform/controls_internal.h"
+#include "platform/gdi_internal.h"
+#include "platform/message_loop_internal.h"
+#include "platform/text_internal.h"
+#include "platform/window_internal.h"
 
 namespace platform_internal {
 namespace {

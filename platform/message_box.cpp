@@ -6,7 +6,8 @@
 #include <QPushButton>
 
 #include "platform/dialog_host_internal.h"
-#include "platform/internal.h"
+#include "platform/message_loop_internal.h"
+#include "platform/text_internal.h"
 
 using namespace platform_internal;
 

@@ -10,7 +10,12 @@
 #include <algorithm>
 #include <deque>
 
-#include "platform/internal.h"
+#include "platform/gdi_internal.h"
+#include "platform/instance_internal.h"
+#include "platform/menus_internal.h"
+#include "platform/message_loop_internal.h"
+#include "platform/text_internal.h"
+#include "platform/window_internal.h"
 
 namespace platform_internal {
 namespace {

@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal.h"
+#include "platform/gdi_internal.h"
+#include "platform/window_internal.h"
 
 extern char** environ;
 

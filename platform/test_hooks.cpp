@@ -4,8 +4,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "platform/internal.h"
 #include "platform/test_hooks.h"
+#include "platform/test_hooks_internal.h"
+#include "platform/text_internal.h"
+#include "platform/window_internal.h"
 
 namespace {
 

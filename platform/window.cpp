@@ -14,7 +14,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/internal.h"
+#include "platform/clipboard_internal.h"
+#include "platform/controls_internal.h"
+#include "platform/dialogs_internal.h"
+#include "platform/instance_internal.h"
+#include "platform/menus_internal.h"
+#include "platform/message_loop_internal.h"
+#include "platform/resources_internal.h"
+#include "platform/test_hooks_internal.h"
+#include "platform/text_internal.h"
+#include "platform/window_internal.h"
 
 namespace platform_internal {
 namespace {
