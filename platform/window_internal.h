@@ -103,6 +103,33 @@ QImage IconImage(HICON icon);
 HWND WindowOfWidget(const QObject* widget);
 QWidget* ParentWidgetFor(WindowRecord* w);
 
+// --- The window service's bookkeeping ----------------------------------------------------------
+struct WindowService {
+  HandleTable<WindowRecord> windows{0x0020, 0xDFFF};
+  std::vector<std::unique_ptr<ClassRecord>> classes;
+  std::vector<HWND> topLevels;
+  HWND focus;
+  HWND capture;
+  bool settingQtFocus = false;
+  QPointer<QWidget> hoverWidget;  // under the mouse: where SetCursor shows the cursor
+  HCURSOR currentCursor;
+  uint32_t focusSerial = 0;
+};
+WindowService& Windowing();
+
+// The desktop window's handle (never in the window table).
+constexpr uint16_t kDesktopId = 0xFFF8;
+// Class names compare without regard to case.
+bool SameName(const std::string& a, const char* b);
+ClassRecord* FindClass(const char* name);
+// The primary screen (with the sizes the test hooks report, if any).
+QRect ScreenRect();
+// False offscreen, where raising a window has no meaning.
+bool CanRaise();
+// The Qt windows of a top-level window: its frame, and the client widget inside it.
+QWidget* MakeFrameWidget(HWND hwnd);
+QWidget* MakeTopClientWidget(HWND hwnd, QWidget* frame);
+
 // --- Painting and focus -------------------------------------------------------------------------
 void InvalidateTree(WindowRecord* w, const QRegion& region, bool erase);
 // Counts the program's SetFocus calls, so that a focus change Qt reports late does not undo one.
