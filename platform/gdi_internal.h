@@ -79,6 +79,30 @@ struct DeviceContext {
 };
 HandleTable<DeviceContext>& DeviceContexts();
 DeviceContext* Dc(HDC hdc);
+
+// --- The GDI service's bookkeeping --------------------------------------------------------------
+struct GdiService {
+  HandleTable<GdiObject> objects{0x0010};
+  HandleTable<DeviceContext> contexts{0x0010};
+  uint16_t stock[17] = {};
+  HBITMAP defaultBitmap;
+};
+GdiService& GdiState();
+uint16_t AddObject(std::unique_ptr<GdiObject> o);
+// Makes the stock objects on first use.
+void MakeStockObjects();
+// A new context's attributes: the black pen, the white brush, the system font.
+DcState DefaultState();
+// Counts a context's hold on an object (a selected object is not deleted).
+void Hold(uint16_t id, int delta);
+void HoldState(const DcState& st, int delta);
+// a * b / c rounded to the nearest (0 when c is 0).
+int MulDivRound(int a, int b, int c);
+// Logical to device coordinates by a context's mapping mode, and back; a logical rectangle to the
+// device pixels it covers.
+QPoint MapPoint(const DcState& s, int x, int y);
+QPoint UnmapPoint(const DcState& s, int x, int y);
+QRect MapRect(const DcState& s, int l, int t, int r, int b);
 HDC MakeWindowDc(HWND hwnd, bool paint, const QRegion& region);
 HDC MakePrinterDc(std::shared_ptr<PrinterJob> job);
 void FillWithBrush(HDC hdc, const QRect& deviceRect, HBRUSH brush);
