@@ -20,7 +20,14 @@ using namespace platform_internal;
 
 namespace {
 
-DWORD lastError = 0;
+struct CommonDialogService {
+  DWORD lastError = 0;  // for CommDlgExtendedError
+};
+
+CommonDialogService& CommonDialogs() {
+  static CommonDialogService service;
+  return service;
+}
 constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
 constexpr DWORD PDERR_PRINTERNOTFOUND = 0x100B;
 
@@ -48,7 +55,7 @@ QStringList Filters(const char* filter) {
 }
 
 BOOL FileDialog(OPENFILENAME* ofn, bool save) {
-  lastError = 0;
+  CommonDialogs().lastError = 0;
   if (!ofn || !ofn->lpstrFile || ofn->nMaxFile == 0) return FALSE;
   std::string chosen;
   if (!CurrentDialogHost().chooseFile(ofn, save, &chosen) || chosen.empty()) return FALSE;
@@ -57,7 +64,7 @@ BOOL FileDialog(OPENFILENAME* ofn, bool save) {
     chosen += std::string(".") + ofn->lpstrDefExt;
   }
   if (chosen.size() + 1 > ofn->nMaxFile) {
-    lastError = FNERR_BUFFERTOOSMALL;
+    CommonDialogs().lastError = FNERR_BUFFERTOOSMALL;
     return FALSE;
   }
   memcpy(ofn->lpstrFile, chosen.c_str(), chosen.size() + 1);
@@ -101,11 +108,11 @@ BOOL GetSaveFileName(OPENFILENAME* ofn) {
   return FileDialog(ofn, true);
 }
 DWORD CommDlgExtendedError() {
-  return lastError;
+  return CommonDialogs().lastError;
 }
 
 BOOL PrintDlg(PRINTDLG* pd) {
-  lastError = 0;
+  CommonDialogs().lastError = 0;
   if (!pd) return FALSE;
   auto job = std::make_shared<PrinterJob>();
   job->printer = std::make_unique<QPrinter>(QPrinter::PrinterResolution);
@@ -117,7 +124,7 @@ BOOL PrintDlg(PRINTDLG* pd) {
   std::string device = pdf ? "PDF" : printer->printerName().toLocal8Bit().toStdString();
   std::string port = pdf ? printer->outputFileName().toLocal8Bit().toStdString() : device;
   if (!pdf && device.empty()) {
-    lastError = PDERR_PRINTERNOTFOUND;
+    CommonDialogs().lastError = PDERR_PRINTERNOTFOUND;
     return FALSE;
   }
   pd->hDevNames = DevNames("qt", device, port);

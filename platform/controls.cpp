@@ -13,9 +13,21 @@
 
 namespace platform_internal {
 
+namespace {
+
+struct ControlService {
+  bool replayingKeys = false;
+};
+
+ControlService& Controls() {
+  static ControlService service;
+  return service;
+}
+
+}  // namespace
+
 bool& ReplayingKeys() {
-  static bool replaying = false;
-  return replaying;
+  return Controls().replayingKeys;
 }
 
 namespace {

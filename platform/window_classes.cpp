@@ -24,9 +24,8 @@ ClassRecord* FindClass(const char* name) {
 }
 
 void RegisterBuiltinClasses() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  if (Windowing().builtinsRegistered) return;
+  Windowing().builtinsRegistered = true;
   struct Builtin {
     const char* name;
     WNDPROC proc;

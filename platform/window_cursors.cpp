@@ -18,13 +18,24 @@ struct CursorRecord {
 struct IconRecord {
   QImage image;
 };
+// The cursor and icon tables, and the handles already loaded by name (loading again answers the
+// same handle).
+struct CursorService {
+  HandleTable<CursorRecord> cursors{0x0010};
+  HandleTable<IconRecord> icons{0x0010};
+  std::map<std::string, uint16_t> loadedCursors;
+  std::map<std::string, uint16_t> loadedIcons;
+};
+
+CursorService& CursorState() {
+  static CursorService service;
+  return service;
+}
 HandleTable<CursorRecord>& Cursors() {
-  static HandleTable<CursorRecord> table(0x0010);
-  return table;
+  return CursorState().cursors;
 }
 HandleTable<IconRecord>& Icons() {
-  static HandleTable<IconRecord> table(0x0010);
-  return table;
+  return CursorState().icons;
 }
 
 }  // namespace
@@ -61,7 +72,7 @@ using namespace platform_internal;
 // --- Cursors and icons --------------------------------------------------------------------------
 
 HCURSOR LoadCursor(HINSTANCE instance, const char* name) {
-  static std::map<std::string, uint16_t> loaded;
+  std::map<std::string, uint16_t>& loaded = CursorState().loadedCursors;
   std::string key;
   QCursor cursor;
   if (!name) return HCURSOR();
@@ -132,7 +143,7 @@ BOOL GetCursorPos(POINT* point) {
 }
 
 HICON LoadIcon(HINSTANCE instance, const char* name) {
-  static std::map<std::string, uint16_t> loaded;
+  std::map<std::string, uint16_t>& loaded = CursorState().loadedIcons;
   if (!name) return HICON();
   QImage image;
   std::string key;

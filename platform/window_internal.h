@@ -114,6 +114,7 @@ struct WindowService {
   QPointer<QWidget> hoverWidget;  // under the mouse: where SetCursor shows the cursor
   HCURSOR currentCursor;
   uint32_t focusSerial = 0;
+  bool builtinsRegistered = false;
 };
 WindowService& Windowing();
 
