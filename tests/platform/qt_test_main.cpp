@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/test_hooks.h"
+#include "support/scripted_dialogs.h"
 
 extern char** environ;
 
