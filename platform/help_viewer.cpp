@@ -69,6 +69,38 @@ void RestorePlacement(QWidget* window) {
                       GetPrivateProfileInt(kSection, "Y", 0, kSettingsFile), w, h);
 }
 
+// A worked example reads as what to key and what the display then shows; the arrow line of the
+// source is for the tests.
+std::string ExamplesForReading(const std::string& body) {
+  std::string out;
+  bool inKeys = false;
+  size_t start = 0;
+  while (start < body.size()) {
+    size_t end = body.find('\n', start);
+    if (end == std::string::npos) end = body.size();
+    std::string line = body.substr(start, end - start);
+    start = end + 1;
+    const size_t first = line.find_first_not_of(' ');
+    const std::string trimmed = first == std::string::npos ? "" : line.substr(first);
+    if (!inKeys && trimmed == "```keys") {
+      inKeys = true;
+      out += "```\n";
+      continue;
+    }
+    if (inKeys && trimmed == "```") {
+      inKeys = false;
+      out += "\n";  // keeps one example apart from the next
+    } else if (inKeys && trimmed.rfind("\xE2\x86\x92", 0) == 0) {
+      const size_t text = trimmed.find_first_not_of(' ', 3);
+      line = "Display: " + (text == std::string::npos ? "" : trimmed.substr(text));
+    } else if (inKeys) {
+      line = "Keys:    " + line;
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
 QString Utf8(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -141,7 +173,7 @@ class HelpWindow : public QWidget {
     if (page.kind == Page::Topic) {
       const HelpTopic* topic = v.file.Find(page.number);
       title = topic->title;
-      markdown = topic->body;
+      markdown = ExamplesForReading(topic->body);
     } else if (page.kind == Page::Missing) {
       const HelpTopic* index = v.file.Find(v.file.indexTopic);
       title = index->title;

@@ -38,8 +38,12 @@ constexpr const char* kFixture =
     "topic 28\n"
     "title The 5 key\n"
     "group Keys\n"
-    "lines 1\n"
+    "lines 5\n"
     "Keys the digit five. See [annuities](#9003).\n"
+    "```keys\n"
+    "5 ENTER\n"
+    "\xE2\x86\x92  5.00\n"
+    "```\n"
     "topic 9003\n"
     "title Annuities\n"
     "group Guides\n"
@@ -105,6 +109,9 @@ TEST_F(HelpViewerTest, ShowsTheTopicOfANumberTheIndexAndHelpOnHelp) {
     EXPECT_EQ(Title(), c.title);
     EXPECT_NE(Text().find(c.text), std::string::npos) << c.title << ": " << Text();
   }
+  // A worked example reads as the keys and the display they give.
+  Help(HELP_CONTEXT, 28);
+  EXPECT_NE(Text().find("Keys:    5 ENTER\nDisplay: 5.00"), std::string::npos) << Text();
   int windows = 0;
   for (QWidget* w : QApplication::topLevelWidgets())
     windows += w->objectName() == "numiraHelp";
