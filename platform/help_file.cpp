@@ -165,6 +165,7 @@ std::vector<const HelpTopic*> SearchHelp(const HelpFile& file, const std::string
   std::vector<const HelpTopic*> found;
   if (wanted.empty()) return found;
   for (const HelpTopic& topic : file.topics) {
+    if (topic.numbers[0] == file.indexTopic) continue;  // it lists every title
     const std::string text = Lower(topic.title + "\n" + topic.body);
     bool all = true;
     for (const std::string& word : wanted)

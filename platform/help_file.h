@@ -44,5 +44,6 @@ struct KeysExample {
 std::vector<KeysExample> KeysExamplesOf(const std::string& body);
 
 // The topics whose title or body holds every word of `words` (blank-separated), without regard
-// to the case of ASCII letters; in the file's order. No words: no topics.
+// to the case of ASCII letters; in the file's order. The index topic, which holds every title,
+// is left out. No words: no topics.
 std::vector<const HelpTopic*> SearchHelp(const HelpFile& file, const std::string& words);

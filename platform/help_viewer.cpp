@@ -183,8 +183,9 @@ class HelpWindow : public QWidget {
       title = "Search";
       const std::vector<const HelpTopic*> found = SearchHelp(v.file, page.query);
       markdown = found.empty() ? "No topic holds every word of \"" + page.query + "\".\n"
-                               : std::to_string(found.size()) + " topics hold every word of \"" +
-                                     page.query + "\":\n\n";
+                               : std::to_string(found.size()) +
+                                     (found.size() == 1 ? " topic holds" : " topics hold") +
+                                     " every word of \"" + page.query + "\":\n\n";
       for (const HelpTopic* t : found)
         markdown += "- [" + t->title + "](#" + std::to_string(t->numbers[0]) + ")\n";
     }

@@ -97,7 +97,9 @@ TEST(HelpFileReader, FindsLinksExamplesAndSearchWords) {
   ASSERT_EQ(SearchHelp(file, "FIVE").size(), 1u);
   EXPECT_EQ(SearchHelp(file, "five")[0]->title, "The 5 key");
   EXPECT_EQ(SearchHelp(file, "five help").size(), 0u);  // every word must be in one topic
-  EXPECT_EQ(SearchHelp(file, "help").size(), 2u);       // a title counts
+  // A title counts; the index, which lists every title, is left out.
+  ASSERT_EQ(SearchHelp(file, "help").size(), 1u);
+  EXPECT_EQ(SearchHelp(file, "help")[0]->title, "Using help");
   EXPECT_EQ(SearchHelp(file, "  ").size(), 0u);
 }
 

@@ -133,7 +133,8 @@ TEST_F(HelpViewerTest, SearchFindsTheTopicsHoldingEveryWord) {
   search->setText("equal PAYMENTS");
   emit search->returnPressed();
   EXPECT_EQ(Title(), "Numira Help - Search");
-  EXPECT_NE(Text().find("1 topics hold every word"), std::string::npos) << Text();
+  EXPECT_NE(Text().find("1 topic holds every word of \"equal PAYMENTS\":"), std::string::npos)
+      << Text();
   EXPECT_NE(Text().find("Annuities"), std::string::npos);
   Follow("#9003");
   EXPECT_EQ(Title(), "Numira Help - Annuities");
