@@ -3,10 +3,12 @@
 // by context number, keeps a history for Back and Forward, lists the index and searches all
 // topics. Its place is kept in the settings file through the profile service.
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -58,15 +60,20 @@ void SavePlacement(const QWidget* window) {
     WritePrivateProfileString(kSection, keys[k], std::to_string(values[k]).c_str(), kSettingsFile);
 }
 
+// The place kept at the last close, unless it is too small to use or no longer on any screen (a
+// monitor was removed): then the default size, placed by the window manager.
 void RestorePlacement(QWidget* window) {
-  const int w = GetPrivateProfileInt(kSection, "Width", 0, kSettingsFile);
-  const int h = GetPrivateProfileInt(kSection, "Height", 0, kSettingsFile);
-  if (w < 100 || h < 100) {
+  const QRect kept(GetPrivateProfileInt(kSection, "X", 0, kSettingsFile),
+                   GetPrivateProfileInt(kSection, "Y", 0, kSettingsFile),
+                   GetPrivateProfileInt(kSection, "Width", 0, kSettingsFile),
+                   GetPrivateProfileInt(kSection, "Height", 0, kSettingsFile));
+  bool visible = false;
+  for (const QScreen* screen : QGuiApplication::screens())
+    visible = visible || screen->availableGeometry().intersected(kept).width() >= 50;
+  if (kept.width() < 100 || kept.height() < 100 || !visible)
     window->resize(kDefaultWidth, kDefaultHeight);
-    return;
-  }
-  window->setGeometry(GetPrivateProfileInt(kSection, "X", 0, kSettingsFile),
-                      GetPrivateProfileInt(kSection, "Y", 0, kSettingsFile), w, h);
+  else
+    window->setGeometry(kept);
 }
 
 // A worked example reads as what to key and what the display then shows; the arrow line of the

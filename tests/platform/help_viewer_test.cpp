@@ -202,6 +202,12 @@ TEST_F(HelpViewerTest, QuitClosesTheWindowAndItsPlaceIsKept) {
   ASSERT_EQ(Help(HELP_CONTEXT, 28), TRUE);
   EXPECT_EQ(Title(), "Numira Help - The 5 key");
   EXPECT_EQ(Window()->geometry(), QRect(60, 70, 500, 400));
+
+  // A place on no screen any more gives the default size instead.
+  Help(HELP_QUIT);
+  WritePrivateProfileString("Help", "X", "30000", "NUMIRA.INI");
+  ASSERT_EQ(Help(HELP_CONTEXT, 28), TRUE);
+  EXPECT_EQ(Window()->size(), QSize(600, 520));
 }
 
 }  // namespace
