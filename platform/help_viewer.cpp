@@ -160,9 +160,14 @@ class HelpWindow : public QWidget {
     HelpViewerState& v = Viewer();
     if (page.kind == Page::Topic && !v.file.Find(page.number))
       page = {Page::Missing, page.number, {}};
-    if (!v.history.empty()) v.history.resize(v.position + 1);
-    v.history.push_back(page);
-    v.position = v.history.size() - 1;
+    const bool same = !v.history.empty() && v.history[v.position].kind == page.kind &&
+                      v.history[v.position].number == page.number &&
+                      v.history[v.position].query == page.query;
+    if (!same) {  // asking again for the page shown adds no step to go Back through
+      if (!v.history.empty()) v.history.resize(v.position + 1);
+      v.history.push_back(page);
+      v.position = v.history.size() - 1;
+    }
     if (v.window) v.window->Render();
   }
 

@@ -146,6 +146,7 @@ TEST_F(HelpViewerTest, SearchFindsTheTopicsHoldingEveryWord) {
 
 TEST_F(HelpViewerTest, LinksBackAndForward) {
   ASSERT_EQ(Help(HELP_CONTEXT, 28), TRUE);
+  ASSERT_EQ(Help(HELP_CONTEXT, 28), TRUE);  // the same page again is no new step
   EXPECT_FALSE(Child<QPushButton>("back")->isEnabled());
   Follow("#9003");
   EXPECT_EQ(Title(), "Numira Help - Annuities");
