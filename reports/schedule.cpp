@@ -1,6 +1,7 @@
 // The amortization schedule without its window: rows, list lines, headings, totals, summary.
 #include "reports/schedule.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +83,28 @@ std::string YearsText(long periods) {
   return text;
 }
 
+// Rows first..last after `balance`, the balance before row `first`; returns the last balance.
+Real ComputeRows(std::vector<ScheduleRow>& rows, int first, int last, Real payment, Real rate,
+                 bool begin, Real balance) {
+  for (int k = first; k <= last; ++k) {
+    ScheduleRow row;
+    if (begin && k == 1) {
+      row.interest = 0;
+      row.principal = payment;
+    } else {
+      row.interest = -Multiply(balance, rate);
+      row.principal = Subtract(payment, row.interest);
+    }
+    balance = Add(balance, row.principal);
+    row.interest = Negligible(row.interest);
+    row.principal = Negligible(row.principal);
+    balance = Negligible(balance);
+    row.balance = balance;
+    rows[k] = row;
+  }
+  return balance;
+}
+
 // Ends the busy state and the progress text also when a fault cuts the rows short.
 class RowProgress {
  public:
@@ -98,6 +121,9 @@ class RowProgress {
   RowProgress(const RowProgress&) = delete;
   RowProgress& operator=(const RowProgress&) = delete;
 
+  bool PerRow() const {
+    return hooks_ && (hooks_->oddRow || hooks_->evenRow || hooks_->progressText);
+  }
   void BeforeRow(int k) const {
     if (!hooks_) return;
     void (*hook)() = k % 2 == 1 ? hooks_->oddRow : hooks_->evenRow;
@@ -136,37 +162,33 @@ ScheduleInputs ScheduleInputsOf(const MachineState& m) {
 
 bool ComputeSchedule(const ScheduleInputs& inputs, ScheduleRowStore& store,
                      const ScheduleHooks* hooks) {
-  store.Release();
   store.inputs = inputs;
-  if (inputs.periods > kMaxSchedulePeriods) return false;
-  const int count = inputs.periods > 0 ? inputs.periods : 0;
-  std::vector<ScheduleRow> rows;
-  rows.reserve(count + 1);
-
-  RowProgress progress(hooks);
-  rows.push_back({0, 0, inputs.pv});
-  const Real payment =
-      SolvePMT(inputs.periods, inputs.rate, inputs.pv, inputs.fv, inputs.begin ? 1 : 0, 0);
-  Real balance = inputs.pv;
-  for (int k = 1; k <= count; ++k) {
-    progress.BeforeRow(k);
-    ScheduleRow row;
-    if (inputs.begin && k == 1) {
-      row.interest = 0;
-      row.principal = payment;
-    } else {
-      row.interest = -Multiply(balance, inputs.rate);
-      row.principal = Subtract(payment, row.interest);
-    }
-    balance = Add(balance, row.principal);
-    row.interest = Negligible(row.interest);
-    row.principal = Negligible(row.principal);
-    balance = Negligible(balance);
-    row.balance = balance;
-    rows.push_back(row);
-    progress.AfterRow(k);
+  if (inputs.periods > kMaxSchedulePeriods) {
+    store.Release();
+    return false;
   }
-  store.rows = std::move(rows);
+  const int count = inputs.periods > 0 ? inputs.periods : 0;
+  // The store's own block is reused, and every row of it is written below.
+  std::vector<ScheduleRow>& rows = store.rows;
+  rows.resize(count + 1);
+  try {
+    RowProgress progress(hooks);
+    const Real rate = inputs.rate;
+    const bool begin = inputs.begin;
+    rows[0] = {0, 0, inputs.pv};
+    const Real payment = SolvePMT(inputs.periods, rate, inputs.pv, inputs.fv, begin ? 1 : 0, 0);
+    // Without hooks the rows are one run with no call in it, so the balance stays in a register.
+    const int run = progress.PerRow() ? 1 : count;
+    Real balance = inputs.pv;
+    for (int k = 1; k <= count; k += run) {
+      progress.BeforeRow(k);
+      balance = ComputeRows(rows, k, std::min(count, k + run - 1), payment, rate, begin, balance);
+      progress.AfterRow(k);
+    }
+  } catch (const MathError&) {
+    store.Release();
+    throw;
+  }
   return true;
 }
 
