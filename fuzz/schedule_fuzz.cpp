@@ -5,8 +5,8 @@
 // printout's pages hold every printed line.
 //
 // Input: periods (2 bytes), rate in millionths (4), PV mantissa (4) and exponent (1), FV
-// mantissa (4) and exponent (1), flags (1: BEGIN, separator, decimal comma), printer metrics
-// (4 x 2 bytes). Short inputs are padded with zeros.
+// mantissa (4) and exponent (1), flags (1: BEGIN, separator, decimal comma, a short schedule),
+// printer metrics (4 x 2 bytes). Short inputs are padded with zeros.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -125,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   loan.fv = Amount(in);
   const uint32_t flags = in.Take(1);
   loan.begin = flags & 1;
+  if (flags & 16) loan.periods %= 40;  // short schedules, many more of them
   machine = MachineState{};
   const char separators[] = {',', '.', ' ', 0};
   machine.thousandsSeparator = separators[(flags >> 1) & 3];

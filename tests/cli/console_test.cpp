@@ -352,6 +352,7 @@ TEST(Console, NoScheduleExitsWith4AndTheReason) {
   }
   EXPECT_EQ(Console({"--schedule"}).status, 2);
   EXPECT_EQ(Console({"--schedule", "pdf"}).status, 2);
+  EXPECT_NE(Console({"--help"}).out.find("--schedule KIND"), std::string::npos);
   // n = 0 at a zero rate: the summary and the headings, no rows.
   const ProgramResult empty = Console({"--schedule", "csv"});
   EXPECT_EQ(empty.status, 0);
