@@ -30,11 +30,17 @@ std::string Cut(const std::string& text) {
   return text.substr(0, kExportTextLongest);
 }
 
-// snprintf into a string of whatever length the piece needs.
+// snprintf onto the end of a string, of whatever length the piece needs. Row lines fit the
+// small buffer and are formatted once; only a longer piece is measured first.
 template <typename... Args>
 void AppendFormatted(std::string& out, const char* format, Args... args) {
-  const int length = std::snprintf(nullptr, 0, format, args...);
+  char piece[256];
+  const int length = std::snprintf(piece, sizeof piece, format, args...);
   if (length <= 0) return;
+  if (static_cast<std::size_t>(length) < sizeof piece) {
+    out.append(piece, length);
+    return;
+  }
   const std::size_t used = out.size();
   out.resize(used + length + 1);
   std::snprintf(out.data() + used, length + 1, format, args...);

@@ -153,6 +153,13 @@ TEST_F(ScheduleTextTest, HeaderTextsAreCutAt200Characters) {
   EXPECT_EQ(cut.text[1][1], std::string(200, '7'));
   EXPECT_EQ(cut.text[0][1], "Monthly");
   EXPECT_EQ(cut.text[6][0], "Total Interest Payments");
+  // Texts wider than their columns are not cut by the builder either.
+  header.text[2][0] = std::string(200, 'a');
+  header.text[2][1] = std::string(200, 'b');
+  header.text[2][2] = std::string(200, 'c');
+  const std::vector<std::string> lines = Split(Build(ScheduleTextKind::Print, nullptr), "\r\n");
+  EXPECT_EQ(lines[2], header.text[2][0] + ' ' + header.text[2][1] + ' ' + header.text[2][2]);
+  EXPECT_EQ(lines[3].substr(0, 23), "Effective Interest Rate");
 }
 
 // A page of 60 lines of 50 pixels, 80 characters of 30 pixels across, 300 pixels an inch.
