@@ -1,13 +1,14 @@
 # make        configure and build into build/
 # make run    install what is missing, build, start the calculator
-# make test   install what is missing, build, run every test (plain, sanitized, fuzzed)
+# make test   install what is missing, check the format, build, run every test (plain,
+#             sanitized, fuzzed)
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 
-.PHONY: all build deps run test test-plain test-sanitized test-fuzz clean install
+.PHONY: all build deps run check-format test test-plain test-sanitized test-fuzz clean install
 
 all: build
 
@@ -23,7 +24,11 @@ run: deps build
 	@if [ -x $(BUILD)/numira ] && [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then exec $(BUILD)/numira; \
 	else exec $(BUILD)/numira-keys; fi
 
+check-format:
+	@scripts/check-format
+
 test: deps
+	@$(MAKE) --no-print-directory check-format
 	@$(MAKE) --no-print-directory test-plain
 	@$(MAKE) --no-print-directory test-sanitized
 	@$(MAKE) --no-print-directory test-fuzz
