@@ -36,11 +36,16 @@ test: deps
 test-plain: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The unit and the offscreen window tests under AddressSanitizer, UndefinedBehaviorSanitizer and
+# LeakSanitizer. The suppressions cover only what system libraries keep; they name functions deep
+# in those libraries, which needs the full stack of every allocation.
+SANITIZED_LSAN_OPTIONS := suppressions=$(CURDIR)/scripts/lsan.supp:fast_unwind_on_malloc=0
 test-sanitized:
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNUMIRA_SANITIZE=ON \
-	  -DNUMIRA_WITH_QT=OFF -DNUMIRA_BENCH=OFF >/dev/null
+	  -DNUMIRA_WITH_QT=ON -DNUMIRA_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@ctest --test-dir $(ASAN_BUILD) -L unit --output-on-failure -j $(JOBS)
+	@LSAN_OPTIONS=$(SANITIZED_LSAN_OPTIONS) \
+	  ctest --test-dir $(ASAN_BUILD) -L '^(unit|gui)$$' --output-on-failure -j $(JOBS)
 
 test-fuzz:
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
