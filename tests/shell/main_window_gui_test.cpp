@@ -135,6 +135,50 @@ TEST_F(KeyRoadTest, EveryKeyByKeystrokeArrivesWithSourceTwo) {
   }
 }
 
+// The engine's pause, watched: how long each pause was and whether the point key's button showed
+// pressed meanwhile.
+struct PauseSeen {
+  unsigned ms;
+  bool pointPressed;
+};
+std::vector<PauseSeen> pausesSeen;
+
+void WatchPause(unsigned ms, bool) {
+  LRESULT state = SendMessage(KeyButtonFor(kKeyPoint), BM_GETSTATE, 0, 0);
+  pausesSeen.push_back({ms, (state & BST_PUSHED) != 0});
+}
+
+// A typed key flashes its button: pressed for a moment the eye can catch, then released. A key
+// that is not typed (here one from a running program) goes through without the wait.
+TEST_F(KeyRoadTest, AKeystrokeShowsItsButtonPressedForAMoment) {
+  // The window's host comes back however the test ends.
+  struct WatchedHost {
+    const EngineHost* windowHost = &Host();
+    EngineHost watching = *windowHost;
+    WatchedHost() {
+      watching.pause = WatchPause;
+      InstallEngineHost(&watching);
+    }
+    ~WatchedHost() { InstallEngineHost(windowHost); }
+  } watched;
+
+  FreshCalculator();
+  pausesSeen.clear();
+  platform_test::PressKey(MainWindow, VK_OEM_PERIOD, false, false, false, ".");
+  Pump();
+  ASSERT_EQ(pausesSeen.size(), 1u);
+  EXPECT_GE(pausesSeen[0].ms, 30u);
+  EXPECT_TRUE(pausesSeen[0].pointPressed);
+  EXPECT_EQ(SendMessage(KeyButtonFor(kKeyPoint), BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
+  EXPECT_EQ(machine.entryState, EntryState::Entering);
+
+  FreshCalculator();
+  pausesSeen.clear();
+  SendMessage(MainWindow, WM_COMMAND, kKeyPoint, 0);
+  EXPECT_TRUE(pausesSeen.empty());
+  EXPECT_EQ(machine.entryState, EntryState::Entering);
+}
+
 TEST_F(KeyRoadTest, EveryKeyFromARunningProgramArrivesWithSourceThree) {
   for (const KeyInfo& key : kKeyTable) {
     FreshCalculator();
