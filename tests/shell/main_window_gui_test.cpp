@@ -348,6 +348,23 @@ TEST_F(ShellTest, ANewDecimalSeparatorRewritesTheNumberOnTheDisplay) {
   std::remove(winIni.c_str());
 }
 
+// "$" and "#" mark the old separators while the number is rewritten, so neither can become a
+// separator itself: such a setting leaves the display and the separators as they were.
+TEST_F(ShellTest, TheSeparatorMarkersAreRefusedAsSeparators) {
+  const std::string winIni = ConfigDir() + "/win.ini";
+  for (const char* intl : {"sThousand=$\nsDecimal=,\n", "sThousand=,\nsDecimal=#\n"}) {
+    SCOPED_TRACE(intl);
+    machine.x = 1234.5;
+    ShowX();
+    WriteFile(winIni, std::string("[intl]\n") + intl);
+    SendMessage(MainWindow, WM_WININICHANGE, 0, 0);
+    EXPECT_EQ(DisplayText(), " 1,234.50");
+    EXPECT_EQ(machine.thousandsSeparator, ',');
+    EXPECT_EQ(machine.decimalChar, '.');
+  }
+  std::remove(winIni.c_str());
+}
+
 TEST_F(ShellTest, ResizingLaysTheFaceOutAgainAndShowsX) {
   machine.x = 7;
   MoveWindow(MainWindow, 16, 16, 600, 400, TRUE);
