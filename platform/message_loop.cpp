@@ -42,6 +42,9 @@ QueueService& Queue() {
 }
 
 class InputFilter : public QObject {
+ public:
+  using QObject::QObject;
+
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
@@ -94,7 +97,8 @@ void InstallInputFilter() {
   QueueService& q = Queue();
   if (q.filterInstalled || !QApplication::instance()) return;
   q.filterInstalled = true;
-  QApplication::instance()->installEventFilter(new InputFilter);
+  // The application owns the filter and deletes it with itself.
+  QApplication::instance()->installEventFilter(new InputFilter(QApplication::instance()));
   // The program gaining or losing the activation reaches every top-level window as
   // WM_ACTIVATEAPP (wParam nonzero when it becomes active), through the queue like other input.
   QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
