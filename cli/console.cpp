@@ -286,7 +286,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
       std::fputs(kUsage, stdout);
       return 0;
     } else if (arg == "--version") {
-      std::printf("numira-keys 0.1.0\n");
+      std::printf("numira-keys %s\n", NUMIRA_VERSION);
       return 0;
     } else if (arg == "--") {
       for (++k; k < argc; ++k)
