@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/test_hooks.h"
+#include "platform/window_internal.h"
 #include "platform/windows.h"
 #include "qt_test_support.h"
 
@@ -221,6 +222,22 @@ TEST(ModalDialogs, StaticsPaintWithTheColoursTheParentAnswers) {
   ReleaseDC(label, dc);
   EXPECT_GT(green, r.right * r.bottom / 2);
   EXPECT_GT(red, 3) << "the text is red";
+  DestroyWindow(dialog);
+}
+
+// The colours a parent answers are those of an enabled control: a disabled one keeps the
+// style's disabled text colour.
+TEST(ModalDialogs, DisabledEditFieldKeepsItsDisabledLookUnderTheParentsColours) {
+  HWND dialog = CreateDialogIndirect(HINSTANCE(), &kTemplate, HWND(), ColouringDialog);
+  ShowWindow(dialog, SW_SHOW);
+  HWND field = GetDlgItem(dialog, kSecond);
+  EnableWindow(field, FALSE);
+  platform_internal::WindowRecord* w = platform_internal::Win(field);
+  ASSERT_TRUE(w && w->widget);
+  w->widget->grab();  // a paint asks the parent for colours
+  const QPalette& palette = w->widget->palette();
+  EXPECT_NE(palette.color(QPalette::Disabled, QPalette::Text),
+            palette.color(QPalette::Active, QPalette::Text));
   DestroyWindow(dialog);
 }
 
