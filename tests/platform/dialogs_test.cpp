@@ -225,6 +225,21 @@ TEST(ModalDialogs, StaticsPaintWithTheColoursTheParentAnswers) {
   DestroyWindow(dialog);
 }
 
+// A raster face too small to exist: 6-point "MS Sans Serif" is laid out as the 8-point face.
+TEST(ModalDialogs, SixPointMsSansSerifLaysOutAsEightPoint) {
+  auto units = [](int16_t points) {
+    DialogTemplate t = kTemplate;
+    t.pointSize = points;
+    HWND dialog = CreateDialogIndirect(HINSTANCE(), &t, HWND(), ColouringDialog);
+    RECT r = {0, 0, 400, 800};
+    MapDialogRect(dialog, &r);
+    DestroyWindow(dialog);
+    return std::make_pair(r.right, r.bottom);
+  };
+  EXPECT_EQ(units(6), units(8));
+  EXPECT_LT(units(8), units(12));
+}
+
 // The colours a parent answers are those of an enabled control: a disabled one keeps the
 // style's disabled text colour.
 TEST(ModalDialogs, DisabledEditFieldKeepsItsDisabledLookUnderTheParentsColours) {
