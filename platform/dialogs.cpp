@@ -254,6 +254,10 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
         HWND focus = GetFocus();
         HWND next = GetNextDlgTabItem(dialog, IsChildOf(focus, dialog) ? focus : HWND(), back);
         if (next) SetFocus(next);
+        // An edit field reached by Tab has all of its text selected, ready to be typed over.
+        WindowRecord* nw = Win(next);
+        if (nw && nw->kind == ControlKind::Edit)
+          SendMessage(next, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
         return TRUE;
       }
       case VK_RETURN: {

@@ -101,6 +101,17 @@ TEST_F(Dialogs, TabWalksTheTabStopsWithNotificationsInOrder) {
   EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kClear)) << "Shift+Tab wraps to the last stop";
 }
 
+TEST_F(Dialogs, TabSelectsTheWholeTextOfTheEditFieldItReaches) {
+  SetDlgItemText(dialog, kSecond, "12");
+  Key(VK_TAB);
+  ASSERT_EQ(GetFocus(), GetDlgItem(dialog, kSecond));
+  EXPECT_EQ(SendDlgItemMessage(dialog, kSecond, EM_GETSEL, 0, 0), MAKELONG(0, 2));
+  Key('7', false, "7");
+  char text[16];
+  GetDlgItemText(dialog, kSecond, text, sizeof text);
+  EXPECT_STREQ(text, "7") << "typing replaces what Tab selected";
+}
+
 TEST_F(Dialogs, EnterPressesTheDefaultButtonWithoutMovingTheFocus) {
   events.clear();
   Key(VK_RETURN, false, "\r");
