@@ -2,6 +2,7 @@
 // hands the open dialog a script (posted before the menu command, run by the dialog's own loop)
 // that types into its fields, presses its buttons and ends it.
 #include <functional>
+#include <set>
 
 #include "shell/shell_gui_fixture.h"
 
@@ -281,6 +282,39 @@ TEST_F(EditorTest, FaultsAndCalculatorErrorsReachTheirBoxesAndTheDialogStaysOpen
     EXPECT_EQ(DisplayText(), shownBefore);
     EXPECT_NE(machine.entryState, EntryState::ErrorShown);
   }
+}
+
+// On a colour screen the storage register editor's static texts let the "DLGBK" pattern show
+// through; the cash-flow editor's keep the default white.
+TEST_F(EditorTest, StaticTextsOverThePattern) {
+  startup.ScreenColors = 32767;
+  struct {
+    WORD command;
+    std::set<COLORREF> colours;
+  } cases[] = {
+      {kCmdEditRegisters, {RGB(0xC8, 0xC8, 0xC8), RGB(0xB0, 0xB0, 0xB0)}},
+      {kCmdEditCashFlows, {RGB(255, 255, 255)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::set<COLORREF> seen;
+    RunEditor(c.command, [&seen](HWND d) {
+      UpdateWindow(d);
+      // The left part of the label of row 0, which is right-aligned and short.
+      HWND label;
+      for (HWND c = GetWindow(d, GW_CHILD); c && c != GetDlgItem(d, 200);
+           c = GetWindow(c, GW_HWNDNEXT))
+        label = c;
+      HDC dc = GetDC(label);
+      for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 6; ++y)
+          seen.insert(GetPixel(dc, x, y));
+      ReleaseDC(label, dc);
+      Press(d, IDCANCEL);
+    });
+    EXPECT_EQ(seen, c.colours);
+  }
+  startup.ScreenColors = 0;
 }
 
 TEST_F(EditorTest, EditorOkRefreshesTheOpenViewers) {

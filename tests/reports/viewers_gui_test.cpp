@@ -185,7 +185,8 @@ TEST_F(ViewerTest, StaticsArePaintedLightGreyOnAColourScreen) {
   }
 }
 
-TEST_F(ViewerTest, PasteRefreshesTheViewers) {
+// Paste and File / Open change x without a key; the viewers show it at once.
+TEST_F(ViewerTest, PasteAndOpenRefreshTheViewers) {
   Command(kCmdStackViewer);
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 3);
   std::memcpy(GlobalLock(block), "42", 3);
@@ -196,6 +197,32 @@ TEST_F(ViewerTest, PasteRefreshesTheViewers) {
   CloseClipboard();
   Command(kCmdPaste);
   EXPECT_EQ(Text(viewers.StackViewer, 101), " 42.00 ");
+
+  const std::string path = ConfigDir() + "/viewers.FIN";
+  machine.x = 77;
+  ASSERT_TRUE(WriteDataFileWithRetry(path.c_str(), "viewers.FIN"));
+  machine.x = 0;
+  platform_test::PushFileDialogAnswer(path);
+  Command(kCmdOpen);
+  EXPECT_EQ(Text(viewers.StackViewer, 101), " 77.00 ");
+  std::remove(path.c_str());
+}
+
+// The background between the rows is the "DLGBK" pattern: its two greys.
+TEST_F(ViewerTest, BackgroundIsTheDialogPattern) {
+  Command(kCmdFinRegViewer);
+  UpdateWindow(viewers.FinRegViewer);
+  RECT close;
+  GetWindowRect(GetDlgItem(viewers.FinRegViewer, IDOK), &close);
+  POINT below = {static_cast<int16_t>(close.left + 2), static_cast<int16_t>(close.bottom + 4)};
+  ScreenToClient(viewers.FinRegViewer, &below);
+  HDC dc = GetDC(viewers.FinRegViewer);
+  std::set<COLORREF> seen;
+  for (int dx = 0; dx < 8; ++dx)
+    for (int dy = 0; dy < 8; ++dy)
+      seen.insert(GetPixel(dc, below.x + dx, below.y + dy));
+  ReleaseDC(viewers.FinRegViewer, dc);
+  EXPECT_EQ(seen, (std::set<COLORREF>{RGB(0xC8, 0xC8, 0xC8), RGB(0xB0, 0xB0, 0xB0)}));
 }
 
 }  // namespace
