@@ -104,6 +104,10 @@ BOOL ShowWindow(HWND hwnd, int command) {
   }
   QWidget* f = w->frame;
   if (!f) return wasVisible;
+  const bool activate =
+      command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE;
+  // Without it a window manager gives the newly mapped window the keyboard all the same.
+  if (command != SW_HIDE) f->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
   switch (command) {
     case SW_HIDE:
       f->hide();
@@ -134,8 +138,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
         f->show();
       break;
   }
-  if (command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE &&
-      !w->iconic) {
+  if (activate && !w->iconic) {
     if (QGuiApplication::platformName() != "offscreen") f->raise();
     f->activateWindow();
   }

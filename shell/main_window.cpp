@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "face/face.h"
+#include "reports/reports.h"
 #include "resources/string_table.h"
 #include "shell/app.h"
 
@@ -33,11 +34,11 @@ struct DialogCommand {
 };
 
 constexpr DialogCommand kDialogCommands[] = {
-    {kCmdEditRegisters, 11019, nullptr, nullptr},  // "EDITREG"
-    {kCmdEditCashFlows, 11018, nullptr, nullptr},  // "EDITCF"
-    {kCmdStackViewer, 30001, nullptr, &viewers.StackViewer},
-    {kCmdFinRegViewer, 30002, nullptr, &viewers.FinRegViewer},
-    {kCmdStatViewer, 30003, nullptr, &viewers.StatViewer},
+    {kCmdEditRegisters, 11019, EDITREG, nullptr},  // "EDITREG"
+    {kCmdEditCashFlows, 11018, EDITCF, nullptr},   // "EDITCF"
+    {kCmdStackViewer, 30001, STACKDLG, &viewers.StackViewer},
+    {kCmdFinRegViewer, 30002, FINREGDLG, &viewers.FinRegViewer},
+    {kCmdStatViewer, 30003, STATDLG, &viewers.StatViewer},
     {kCmdSchedule, 30000, nullptr, nullptr},  // "AnnSchedule"
     {kCmdAbout, 20000, nullptr, nullptr},     // "About"
 };
@@ -46,13 +47,16 @@ void RunDialogCommand(const DialogCommand& command) {
   if (!command.proc) return;
   const char* name = StringText(command.templateText);
   if (!command.viewer) {
-    DialogBox(startup.AppInstance, name, startup.MainWindow, command.proc);
+    // An editor's OK changed registers the open viewers show.
+    if (DialogBox(startup.AppInstance, name, startup.MainWindow, command.proc) == IDOK)
+      RefreshViewers();
     return;
   }
   HWND& viewer = *command.viewer;
   if (!viewer) {
     viewer = CreateDialog(startup.AppInstance, name, startup.MainWindow, command.proc);
-    if (viewer) ShowWindow(viewer, SW_SHOW);
+    // Shown without activation: the keyboard stays with the main window.
+    if (viewer) ShowWindow(viewer, SW_SHOWNA);
   } else if (IsWindow(viewer)) {
     SendMessage(viewer, WM_COMMAND, IDOK, 0);
   }
@@ -63,6 +67,7 @@ bool RunCommand(HWND hwnd, WORD id) {
   switch (id) {
     case kCmdOpen:
       OpenCommand(hwnd);
+      RefreshViewers();  // a loaded file changes what the viewers show
       return true;
     case kCmdSaveAs:
       SaveAsCommand(hwnd);
@@ -75,6 +80,7 @@ bool RunCommand(HWND hwnd, WORD id) {
       return true;
     case kCmdPaste:
       PasteX(hwnd);
+      RefreshViewers();
       return true;
     case kCmdAlwaysOnTop:
       options.AlwaysOnTop = !options.AlwaysOnTop;

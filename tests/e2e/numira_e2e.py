@@ -7,7 +7,7 @@ named on the command line, the option Always on Top kept from the settings. A sc
 
     numira_e2e.py CASE --numira PATH --artifacts DIR
 
-CASE is "session" or "command-line". Every wait is bounded; the X server and every program
+CASE is "session", "command-line", "viewers" or "editors". Every wait is bounded; the X server and every program
 started are stopped at the end, whatever happens.
 """
 import argparse
@@ -122,7 +122,7 @@ class Desktop:
         self.run("xdotool", "windowfocus", "--sync", self.window)
 
     def type(self, text):
-        self.run("xdotool", "type", "--delay", "60", text)
+        self.run("xdotool", "type", "--delay", "60", "--", text)
 
     def key(self, *keys):
         self.run("xdotool", "key", "--delay", "60", *keys)
@@ -272,7 +272,108 @@ def command_line(d):
               "with %r it said %r" % (extra, result.stderr))
 
 
-CASES = {"session": session, "command-line": command_line}
+def window_geometry(d, window):
+    """(x, y, width, height) of a window, as xdotool reports it."""
+    out = d.run("xdotool", "getwindowgeometry", "--shell", window).stdout
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+def crop_differs(before, after, box):
+    """True when the two screenshots differ inside box (x, y, width, height)."""
+    geometry = "%dx%d+%d+%d" % (box[2], box[3], box[0], box[1])
+    result = subprocess.run(["compare", "-metric", "AE", "-extract", geometry, before, after,
+                             "null:"], capture_output=True, text=True, timeout=20)
+    return float(result.stderr.split()[0]) > 0
+
+
+def viewers(d):
+    # The stack viewer from the menu by keyboard: it opens at the main window's right and leaves
+    # the keyboard with the calculator, so Enter is the calculator's ENTER.
+    p = d.start_numira()
+    d.key("alt+s", "s")
+    viewer = wait_for(lambda: d.windows("Stack"), 10, "the stack viewer")[0]
+    main = window_geometry(d, d.window)
+    place = window_geometry(d, viewer)
+    check(place[0] == main[0] + main[2] and place[1] == main[1],
+          "the viewer is at %r beside the main window at %r" % (place, main))
+    time.sleep(0.3)
+    before = d.screenshot("stack-viewer-before.png")
+    d.type("5")
+    d.key("Return")
+    d.type("7")
+    d.copied_x("7")
+    time.sleep(0.3)
+    after = d.screenshot("stack-viewer.png")
+    # The rows Y and X: the lower half of the viewer, above its button.
+    rows = (place[0], place[1] + place[3] * 5 // 10, place[2], place[3] * 3 // 10)
+    check(crop_differs(before, after, rows), "the viewer's x and y did not change")
+    check(d.windows("Stack"), "the stack viewer closed")
+    d.key("alt+s", "f")
+    wait_for(lambda: d.windows("Financial Registers"), 10, "the financial register viewer")
+    d.key("alt+s", "t")
+    wait_for(lambda: d.windows("Statistics Registers"), 10, "the statistics register viewer")
+    time.sleep(0.3)
+    d.screenshot("register-viewers.png")
+    # The menu entry again closes the viewer.
+    d.key("alt+s", "s")
+    wait_for(lambda: not d.windows("Stack"), 10, "the stack viewer to close")
+    d.close_by_off_key(p)
+
+
+def editors(d):
+    p = d.start_numira()
+    # The storage registers: 42 into register 0, OK by Enter, then RCL 0.
+    d.key("alt+e", "s")
+    editor = wait_for(lambda: d.windows("Edit Registers..."), 10, "the register editor")[0]
+    d.run("xdotool", "windowfocus", "--sync", editor)
+    d.type("42")
+    time.sleep(0.2)
+    d.screenshot("register-editor.png")
+    d.key("Return")
+    wait_for(lambda: not d.windows("Edit Registers..."), 10, "the register editor to close")
+    d.focus()
+    d.type("r0")
+    d.copied_x("42")
+
+    # The cash flows: -1000, 500, 600 with k = 2 at 10 %, Calculate, Copy.
+    d.key("alt+e", "f")
+    editor = wait_for(lambda: d.windows("Edit Cash Flows"), 10, "the cash-flow editor")[0]
+    d.run("xdotool", "windowfocus", "--sync", editor)
+    d.type("-1000")
+    d.key("Tab", "Tab")       # the count of flow 0, then flow 1
+    d.type("500")
+    d.key("Tab", "Tab")       # the count of flow 1, then (rows 2.. disabled) the last flow
+    d.type("2")
+    d.key("Tab")              # the discount rate; leaving the last flow enables row 2
+    d.type("10")
+    d.key("shift+Tab", "shift+Tab", "shift+Tab")  # back through the last flow, count 2, flow 2
+    d.type("600")
+    d.key("Tab", "Tab", "Tab", "Tab", "Tab", "Tab")  # count 2, k, rate, OK, Cancel, Clear All
+    d.key("Tab", "Return")    # Calculate
+    d.key("Tab", "Return")    # Copy
+    expected = "Period\tCash Flow\r\n0\t-1000\r\n1\t500\r\n2\t600\r\n"
+    seen = []
+
+    def copied():
+        text = d.clipboard()
+        seen.append(text)
+        return text is not None and text.replace("\r\n", "\n") == expected.replace("\r\n", "\n")
+
+    try:
+        wait_for(copied, 5, "the flows on the clipboard")
+    except Failure:
+        raise Failure("clipboard holds %r" % seen[-1])
+    time.sleep(0.3)
+    d.screenshot("cash-flow-editor.png")
+    d.key("Escape")
+    wait_for(lambda: not d.windows("Edit Cash Flows"), 10, "the cash-flow editor to close")
+    d.focus()
+    d.close_by_off_key(p)
+
+
+CASES = {"session": session, "command-line": command_line, "viewers": viewers,
+         "editors": editors}
 
 
 def main():
