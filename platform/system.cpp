@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/gdi_internal.h"
+#include "platform/sound.h"
 #include "platform/window_internal.h"
 
 extern char** environ;
@@ -170,6 +171,8 @@ HMODULE GetModuleHandle(const char* name) {
   if (!name) return HMODULE();
   std::string upper = Upper(name);
   if (upper == "USER" || upper == "GDI" || upper == "KERNEL") return PseudoModule(upper);
+  // The multimedia system is the layer's sound service.
+  if (upper == "MMSYSTEM" || upper == "MMSYSTEM.DLL") return PseudoModule("MMSYSTEM");
   for (auto& [id, lib] : Libraries().All()) {
     if (!lib->pseudo && Upper(lib->name.c_str()) == upper) return HMODULE(id);
   }
@@ -215,6 +218,7 @@ FARPROC GetProcAddress(HMODULE module, const char* name) {
     };
     static const Export kExports[] = {
         {"USER", "ENDMENU", 187, reinterpret_cast<FARPROC>(&EndMenu)},
+        {"MMSYSTEM", "SNDPLAYSOUND", 2, reinterpret_cast<FARPROC>(&sndPlaySound)},
     };
     for (const Export& e : kExports) {
       if (lib->name != e.module) continue;
@@ -233,6 +237,16 @@ UINT SetErrorMode(UINT mode) {
   UINT old = SystemState().errorMode;
   SystemState().errorMode = mode;
   return old;
+}
+
+HFILE OpenFile(const char* path, OFSTRUCT* info, UINT style) {
+  if (!path || !(style & OF_EXIST) || access(path, F_OK) != 0) return HFILE_ERROR;
+  if (info) {
+    char full[PATH_MAX];
+    const char* name = realpath(path, full) ? full : path;
+    snprintf(info->szPathName, sizeof info->szPathName, "%s", name);
+  }
+  return 1;
 }
 
 UINT WinExec(const std::vector<std::string>& argv, int) {
