@@ -117,13 +117,23 @@ constexpr StringEntry kStrings[] = {
     // Annunciators.
     {6000, "Location"},
     {6001, "mmsystem.dll"},
+    {6002, "sndPlaySound"},
     {6003, "mmsound.drv"},
     {6005, "Unable to run %s!"},
+    {6006, "GDI"},
+    {6007, "USER"},
     {6008, "HELP"},
     {6009, "MIN"},
     {6011, "UseAsWinCalc"},
     {7006, "BEGIN"},
     {7007, "END"},
+
+    // The splash window's legal notice.
+    {8000,
+     "Numira Calculator, \xA9 2026 the Numira authors. This program is free software, "
+     "released under the MIT licence: anyone may use, copy, change and pass it on, as long as "
+     "this notice and the licence text go with every copy. It comes as it is, without warranty "
+     "of any kind."},
 
     // Data file: reasons a write failed (10000 + code) and the messages.
     {10001, "Disk Full"},
@@ -163,6 +173,7 @@ constexpr StringEntry kStrings[] = {
     {11011, "HAND"},
     {11012, "9.999999999"},
     {11013, "999"},
+    {11014, "TITLE"},
 
     // Weekday names.
     {11017, "SPLASH"},
@@ -206,13 +217,18 @@ constexpr StringEntry kStrings[] = {
     {15640, "signal raised()"},
     {15641, "Unknown Error"},
 
-    // Program lines.
+    // The About box; then program lines.
     {20000, "About"},
+    {20004, "% Free"},
+    {20009, "Not Present"},
+    {20010, "Present"},
     {20017, " %02i -            %i"},
     {20018, " %02i -     %02i   %i"},
     {20019, " %02i - %02i, %02i   %02i"},
     {20020, " %02i - %02i, %02i   %2i"},
     {20021, " 00 -"},
+    {20022, " : "},
+    {20023, " Bytes"},
 
     {30000, "AnnSchedule"},
     {30001, "STACK"},

@@ -83,7 +83,8 @@ bool RunCommand(HWND hwnd, WORD id) {
     case kCmdKeyClicks:
       options.KeyClicks = !options.KeyClicks;
       return true;
-    case kCmdConversion:  // the conversion calculator is not part of the program yet
+    case kCmdConversion:
+      StartConversionCalculator();
       return true;
     case kCmdHelpIndex:
     case kCmdHelpOnHelp:
@@ -123,6 +124,7 @@ LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   WORD id = wParam;
   if (IsIconic(hwnd) && !ProgramRunning()) return 0;
   if (id == kCmdErase) {
+    if (options.KeyClicks) options.KeyClicks = PlayKeyClick();
     EraseLastCharacter();
     RefreshViewers();
     return 0;
@@ -178,8 +180,8 @@ LRESULT OnInitMenuPopup(HWND hwnd, WPARAM wParam, LPARAM lParam) {
       case kOptionsPopup:
         CheckMenuItem(popup, kCmdAlwaysOnTop, Checked(options.AlwaysOnTop));
         CheckMenuItem(popup, kCmdKeyClicks, Checked(options.KeyClicks));
-        // The conversion calculator and help are not part of the program yet: their items
-        // stay grayed.
+        EnableMenuItem(popup, kCmdConversion,
+                       MF_BYCOMMAND | (ConversionCalculatorExists() ? MF_ENABLED : MF_GRAYED));
         break;
     }
   }
@@ -305,8 +307,10 @@ LRESULT OnCreate(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   if (GetWinFlags() & WF_CPU286) return -1;
   mainWindowState.DragIcon = LoadIcon(startup.AppInstance, startup.AppBaseName);
   mainWindowState.MinimizedIcon = LoadIcon(startup.AppInstance, StringText(kTextMinimizedIcon));
-  // There is no key-click sound: the option stays off and its item grayed.
-  options.KeyClicks = false;
+  if (!SoundAvailable()) {
+    options.KeyClicks = false;
+    DeleteMenu(GetMenu(hwnd), kCmdKeyClicks, MF_BYCOMMAND);
+  }
   if (HIBYTE(LOWORD(version)) < 10) {
     options.AlwaysOnTop = false;
     DeleteMenu(GetMenu(hwnd), kCmdAlwaysOnTop, MF_BYCOMMAND);
@@ -429,6 +433,9 @@ LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       ShutDown(hwnd);
       return 0;
+    case WM_NCDESTROY:
+      if (options.KeyClicks) StopSound();
+      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_RENDERALLFORMATS:
       return OnRenderAllFormats(hwnd, wParam, lParam);
     case WM_SETCURSOR:
@@ -449,6 +456,7 @@ void PressKey(HWND button, int code) {
     helpState.HelpMode = false;
     return;
   }
+  if (options.KeyClicks) options.KeyClicks = PlayKeyClick();
   ProcessKey(code);
   RefreshViewers();
 }

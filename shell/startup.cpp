@@ -12,6 +12,7 @@
 #include "resources/app/app_resources.h"
 #include "resources/string_table.h"
 #include "shell/app.h"
+#include "shell/ctl3d.h"
 
 // The program-wide record this file owns (app/context.h).
 StartupValues startup;
@@ -201,12 +202,13 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
   // WM_CREATE records the window before it may refuse the creation.
   startup.MainWindow = created;
   if (!created) return ReportStartupFailure();
-  // The three-dimensional control library does not exist on this platform.
-  startup.Ctl3dActive = false;
+  startup.Ctl3dActive = BindCtl3d(startup.AppInstance);
   startup.AcceleratorTable =
       LoadAccelerators(startup.AppInstance, MAKEINTRESOURCE(kAcceleratorTableId));
   ShowWindow(startup.MainWindow, cmdShow);
   UpdateWindow(startup.MainWindow);
   if (options.AlwaysOnTop) SetTopmost(startup.MainWindow, true);
-  return RunMessageLoop();
+  const int quitCode = RunMessageLoop();
+  if (startup.Ctl3dActive) UnbindCtl3d(startup.AppInstance);
+  return quitCode;
 }

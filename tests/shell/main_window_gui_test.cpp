@@ -254,10 +254,9 @@ TEST_F(ShellTest, MenuPopupsSetTheirItemsAndLeaveTheLaterWindowsGrayed) {
     SendMessage(startup.MainWindow, WM_INITMENUPOPUP, static_cast<WPARAM>(GetSubMenu(bar, index)),
                 MAKELPARAM(static_cast<WORD>(index), 0));
   for (WORD later : {kCmdEditRegisters, kCmdEditCashFlows, kCmdStackViewer, kCmdFinRegViewer,
-                     kCmdStatViewer, kCmdSchedule, kCmdKeyClicks, kCmdConversion, kCmdHelpIndex,
-                     kCmdHelpWhat, kCmdHelpOnHelp, kCmdAbout})
+                     kCmdStatViewer, kCmdSchedule, kCmdHelpIndex, kCmdHelpWhat, kCmdHelpOnHelp})
     EXPECT_TRUE(ItemState(bar, later) & MF_GRAYED) << later;
-  for (WORD ready : {kCmdOpen, kCmdSaveAs, kCmdExit, kCmdCopy, kCmdAlwaysOnTop})
+  for (WORD ready : {kCmdOpen, kCmdSaveAs, kCmdExit, kCmdCopy, kCmdAlwaysOnTop, kCmdAbout})
     EXPECT_FALSE(ItemState(bar, ready) & MF_GRAYED) << ready;
 
   // Paste follows the clipboard; Always on Top shows the option.

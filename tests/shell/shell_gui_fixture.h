@@ -81,6 +81,8 @@ inline void StartProgramOnce() {
     static std::string made = dir;
     std::atexit([] { std::filesystem::remove_all(made); });
   }
+  // No sound server answers unless a test names its own: clicks never reach the desktop's.
+  setenv("PULSE_SERVER", (std::string(dir) + "/no-sound-server").c_str(), 0);
   ConfigDir() = ConfigDirectory();
   static int argc = 1;
   static char name[] = "shell_gui_tests";
