@@ -20,6 +20,7 @@
 
 #include "platform/gdi_internal.h"
 #include "platform/sound.h"
+#include "platform/test_hooks_internal.h"
 #include "platform/window_internal.h"
 
 extern char** environ;
@@ -114,10 +115,12 @@ DWORD GetVersion() {
 }
 
 DWORD GetWinFlags() {
+  if (DWORD reported = platform_internal::WinFlagsOverride()) return reported;
   return WF_PMODE | WF_ENHANCED | WF_CPU486 | WF_80x87;
 }
 
 DWORD GetFreeSpace(UINT) {
+  if (DWORD reported = platform_internal::FreeSpaceOverride()) return reported;
   std::ifstream meminfo("/proc/meminfo");
   std::string key;
   unsigned long long value = 0;
@@ -136,9 +139,13 @@ DWORD GetFreeSpace(UINT) {
 }
 
 BOOL GetCurrentDiskFreeSpace(DiskFreeSpace* out) {
-  if (!out) return FALSE;
+  return GetDiskFreeSpace(".", out);
+}
+
+BOOL GetDiskFreeSpace(const char* path, DiskFreeSpace* out) {
+  if (!out || !path) return FALSE;
   struct statvfs fs;
-  if (statvfs(".", &fs) != 0) return FALSE;
+  if (statvfs(path, &fs) != 0) return FALSE;
   // Units are scaled down until the counts fit 32 bits.
   unsigned long long unit = fs.f_frsize ? fs.f_frsize : fs.f_bsize;
   unsigned long long total = fs.f_blocks, available = fs.f_bavail;

@@ -39,6 +39,8 @@ struct DiskFreeSpace {
   DWORD bytesPerUnit = 0;
 };
 BOOL GetCurrentDiskFreeSpace(DiskFreeSpace* out);
+// The same for the file system that holds `path`.
+BOOL GetDiskFreeSpace(const char* path, DiskFreeSpace* out);
 
 // For the modules "USER" (the window and menu tables) and "GDI" (the drawing-object and device
 // context tables): free bytes in the low word, size in the high word of a 64 KB table heap.

@@ -13,6 +13,7 @@ namespace {
 
 struct HookState {
   int screenWidth = 0, screenHeight = 0, screenColors = 0;
+  DWORD winFlags = 0, freeSpace = 0;
 };
 
 HookState& Hooks() {
@@ -80,6 +81,13 @@ int QtKeyFor(int vk) {
 
 namespace platform_internal {
 
+DWORD WinFlagsOverride() {
+  return Hooks().winFlags;
+}
+DWORD FreeSpaceOverride() {
+  return Hooks().freeSpace;
+}
+
 int ScreenCapsOverride(int index) {
   switch (index) {
     case HORZRES:
@@ -104,6 +112,15 @@ void SetScreenCaps(int width, int height, int colors) {
 
 void ResetScreenCaps() {
   SetScreenCaps(0, 0, 0);
+}
+
+void SetSystemFacts(DWORD winFlags, DWORD freeSpace) {
+  Hooks().winFlags = winFlags;
+  Hooks().freeSpace = freeSpace;
+}
+
+void ResetSystemFacts() {
+  SetSystemFacts(0, 0);
 }
 
 void PressKey(HWND hwnd, int virtualKey, bool shift, bool control, bool alt,

@@ -14,6 +14,11 @@ namespace platform_test {
 void SetScreenCaps(int width, int height, int colors);
 void ResetScreenCaps();
 
+// System facts reported by GetWinFlags and GetFreeSpace (0 keeps the real value), so that a
+// machine without a coprocessor or with a given free memory can be shown.
+void SetSystemFacts(DWORD winFlags, DWORD freeSpace);
+void ResetSystemFacts();
+
 // Discards every discardable global block that is not locked.
 void DiscardDiscardableMemory();
 

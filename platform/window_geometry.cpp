@@ -28,6 +28,16 @@ bool CanRaise() {
   return QGuiApplication::platformName() != "offscreen";
 }
 
+// Raises `f` and then every visible topmost window above it: without a window manager nothing
+// else keeps the topmost band on top.
+void RaiseFrame(QWidget* f) {
+  f->raise();
+  for (HWND h : AllWindowsInOrder()) {
+    WindowRecord* t = Win(h);
+    if (t && t->topmost && t->frame && t->frame != f && t->frame->isVisible()) t->frame->raise();
+  }
+}
+
 void LayoutFrame(WindowRecord* w) {
   if (!w || !w->frame || !w->widget) return;
   int menuHeight = 0;
@@ -136,7 +146,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
   }
   if (command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE &&
       !w->iconic) {
-    if (QGuiApplication::platformName() != "offscreen") f->raise();
+    if (QGuiApplication::platformName() != "offscreen") RaiseFrame(f);
     f->activateWindow();
   }
   if (!wasVisible && w->owner) {
@@ -246,7 +256,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         if (wasVisible) w->frame->show();
       }
     } else if (insertAfter == HWND_TOP) {
-      if (CanRaise()) w->frame->raise();
+      if (CanRaise()) RaiseFrame(w->frame);
     } else if (insertAfter == HWND_BOTTOM) {
       w->frame->lower();
     }
@@ -262,7 +272,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
 BOOL BringWindowToTop(HWND hwnd) {
   WindowRecord* w = TopOf(hwnd);
   if (!w || !w->frame) return FALSE;
-  if (CanRaise()) w->frame->raise();
+  if (CanRaise()) RaiseFrame(w->frame);
   w->frame->activateWindow();
   return TRUE;
 }

@@ -26,6 +26,8 @@ bool PreTranslateDialogMessage(MSG* msg);
 void DispatchLoopMessage(MSG* msg);
 // The main loop: runs keystroke programs in idle time, sleeps otherwise. Answers the quit code.
 int RunMessageLoop();
+// Shows the splash window, topmost, unless the program starts minimised.
+void ShowSplash(int cmdShow);
 // Registers the four window classes; false when one cannot be registered.
 bool RegisterWindowClasses();
 

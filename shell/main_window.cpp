@@ -39,7 +39,7 @@ constexpr DialogCommand kDialogCommands[] = {
     {kCmdFinRegViewer, 30002, nullptr, &viewers.FinRegViewer},
     {kCmdStatViewer, 30003, nullptr, &viewers.StatViewer},
     {kCmdSchedule, 30000, nullptr, nullptr},  // "AnnSchedule"
-    {kCmdAbout, 20000, nullptr, nullptr},     // "About"
+    {kCmdAbout, 20000, ABOUTDLG, nullptr},    // "About"
 };
 
 void RunDialogCommand(const DialogCommand& command) {

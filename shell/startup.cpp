@@ -23,6 +23,7 @@ constexpr int kTextUnableToRun = 6005;
 constexpr int kTextDisplayDriver = 11008;
 constexpr int kTextButtonClass = 11010;
 constexpr int kTextHandCursor = 11011;
+constexpr int kTextSplash = 11017;
 // The longest path the command line may name.
 constexpr size_t kMaxPath = 4095;
 
@@ -74,6 +75,15 @@ void OutOfMemoryHandler() {
                           MB_SYSTEMMODAL | MB_ICONHAND | MB_ABORTRETRYIGNORE);
   inOutOfMemoryBox = false;
   if (answer == IDABORT) std::abort();
+}
+
+void ShowSplash(int cmdShow) {
+  if (cmdShow == SW_SHOWMINIMIZED) return;
+  startup.SplashWindow = CreateDialog(startup.AppInstance, StringText(kTextSplash), HWND(), SPLASH);
+  if (!startup.SplashWindow) return;
+  ShowWindow(startup.SplashWindow, SW_SHOW);
+  UpdateWindow(startup.SplashWindow);
+  SetTopmost(startup.SplashWindow, true);
 }
 
 bool RegisterWindowClasses() {
@@ -186,7 +196,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
 
   if (previous) return ActivatePreviousInstance(previous);
   if (!RegisterWindowClasses()) return ReportStartupFailure();
-  // The splash window is not part of the program yet: SplashWindow stays 0.
+  ShowSplash(cmdShow);
 
   Placement saved;
   ReadSettings(&saved);
@@ -207,6 +217,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
       LoadAccelerators(startup.AppInstance, MAKEINTRESOURCE(kAcceleratorTableId));
   ShowWindow(startup.MainWindow, cmdShow);
   UpdateWindow(startup.MainWindow);
+  if (startup.SplashWindow) SendMessage(startup.SplashWindow, WM_COMMAND, IDOK, 0);
   if (options.AlwaysOnTop) SetTopmost(startup.MainWindow, true);
   const int quitCode = RunMessageLoop();
   if (startup.Ctl3dActive) UnbindCtl3d(startup.AppInstance);

@@ -110,4 +110,6 @@ const AcceleratorTemplate kAcceleratorTable = {MAKEINTRESOURCE(kAcceleratorTable
 void RegisterAppResources() {
   AddMenuTemplate(&kMainMenu);
   AddAcceleratorTemplate(&kAcceleratorTable);
+  AddDialogTemplate(&kSplashTemplate);
+  AddDialogTemplate(&kAboutTemplate);
 }
