@@ -84,6 +84,10 @@ void ShowSplash(int cmdShow) {
   ShowWindow(startup.SplashWindow, SW_SHOW);
   UpdateWindow(startup.SplashWindow);
   SetTopmost(startup.SplashWindow, true);
+  // Looking at the queue (without taking anything) lets the splash reach the screen now, while
+  // the rest of the start-up goes on.
+  MSG peeked;
+  PeekMessage(&peeked, HWND(), 0, 0, PM_NOREMOVE);
 }
 
 bool RegisterWindowClasses() {
