@@ -191,7 +191,8 @@ void InitAbout(HWND hwnd) {
   ResourcesFreeText(GetHeapSpaces(modules[0]), GetHeapSpaces(modules[1]), text, sizeof text);
   SetDlgItemText(hwnd, kResourcesText, text);
 
-  FreeMemoryText(GetFreeSpace(0), machine.thousandsSeparator, text, sizeof text);
+  // The whole figure: the system's free space in 32 bits would stop at 4 GB.
+  FreeMemoryText(GetFreeMemory(), machine.thousandsSeparator, text, sizeof text);
   SetDlgItemText(hwnd, kMemoryText, text);
 
   SetDlgItemText(hwnd, kCoprocessorText,
@@ -235,10 +236,14 @@ DWORD SplashCloseDelay(DWORD paintTime, DWORD now) {
   return shown >= kSplashLeastMs ? 0 : kSplashLeastMs - shown;
 }
 
-void FreeMemoryText(DWORD bytes, char separator, char* out, int size) {
+void FreeMemoryText(uint64_t bytes, char separator, char* out, int size) {
   char digits[kFormatTextSize], grouped[kFormatTextSize];
-  std::snprintf(digits, sizeof digits, "%" PRIu32, static_cast<uint32_t>(bytes));
-  Group(digits, separator, grouped);
+  std::snprintf(digits, sizeof digits, "%" PRIu64, bytes);
+  // An empty separator in the international settings means no grouping.
+  if (separator)
+    Group(digits, separator, grouped);
+  else
+    std::snprintf(grouped, sizeof grouped, "%s", digits);
   std::snprintf(out, static_cast<size_t>(size), "%s%s", grouped, StringText(kTextBytes));
 }
 

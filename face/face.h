@@ -128,6 +128,6 @@ DWORD SplashCloseDelay(DWORD paintTime, DWORD now);
 // The About box's texts: free memory grouped by `separator` and " Bytes"; the drive letter, the
 // free share of the disk and "% Free"; the smaller free share of the two system heaps (free
 // bytes in the low word, size in the high word) and "% Free".
-void FreeMemoryText(DWORD bytes, char separator, char* out, int size);
+void FreeMemoryText(uint64_t bytes, char separator, char* out, int size);
 void DiskSpaceText(const DiskFreeSpace& disk, char* out, int size);
 void ResourcesFreeText(DWORD gdiHeap, DWORD userHeap, char* out, int size);

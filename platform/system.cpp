@@ -119,23 +119,22 @@ DWORD GetWinFlags() {
   return WF_PMODE | WF_ENHANCED | WF_CPU486 | WF_80x87;
 }
 
-DWORD GetFreeSpace(UINT) {
-  if (DWORD reported = platform_internal::FreeSpaceOverride()) return reported;
+uint64_t GetFreeMemory() {
+  if (uint64_t reported = platform_internal::FreeSpaceOverride()) return reported;
   std::ifstream meminfo("/proc/meminfo");
   std::string key;
   unsigned long long value = 0;
   std::string unit;
   while (meminfo >> key >> value >> unit) {
-    if (key == "MemAvailable:") {
-      return static_cast<DWORD>(std::min<unsigned long long>(value * 1024ull, 0xFFFFFFFFull));
-    }
+    if (key == "MemAvailable:") return value * 1024ull;
   }
   struct sysinfo info;
-  if (sysinfo(&info) == 0) {
-    unsigned long long free = static_cast<unsigned long long>(info.freeram) * info.mem_unit;
-    return static_cast<DWORD>(std::min<unsigned long long>(free, 0xFFFFFFFFull));
-  }
+  if (sysinfo(&info) == 0) return static_cast<uint64_t>(info.freeram) * info.mem_unit;
   return 0;
+}
+
+DWORD GetFreeSpace(UINT) {
+  return static_cast<DWORD>(std::min<uint64_t>(GetFreeMemory(), 0xFFFFFFFFull));
 }
 
 BOOL GetCurrentDiskFreeSpace(DiskFreeSpace* out) {

@@ -30,6 +30,8 @@ constexpr DWORD WF_80x87 = 0x0400;
 DWORD GetWinFlags();
 // Free memory in bytes (the memory available to programs), capped to 0xFFFFFFFF.
 DWORD GetFreeSpace(UINT flags);
+// The same without the cap, which today's machines exceed: for a figure shown to the user.
+uint64_t GetFreeMemory();
 
 // Free space of the current directory's file system, in allocation units.
 struct DiskFreeSpace {

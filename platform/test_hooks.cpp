@@ -13,7 +13,8 @@ namespace {
 
 struct HookState {
   int screenWidth = 0, screenHeight = 0, screenColors = 0;
-  DWORD winFlags = 0, freeSpace = 0;
+  DWORD winFlags = 0;
+  uint64_t freeMemory = 0;
 };
 
 HookState& Hooks() {
@@ -84,8 +85,8 @@ namespace platform_internal {
 DWORD WinFlagsOverride() {
   return Hooks().winFlags;
 }
-DWORD FreeSpaceOverride() {
-  return Hooks().freeSpace;
+uint64_t FreeSpaceOverride() {
+  return Hooks().freeMemory;
 }
 
 int ScreenCapsOverride(int index) {
@@ -114,9 +115,9 @@ void ResetScreenCaps() {
   SetScreenCaps(0, 0, 0);
 }
 
-void SetSystemFacts(DWORD winFlags, DWORD freeSpace) {
+void SetSystemFacts(DWORD winFlags, uint64_t freeMemory) {
   Hooks().winFlags = winFlags;
-  Hooks().freeSpace = freeSpace;
+  Hooks().freeMemory = freeMemory;
 }
 
 void ResetSystemFacts() {

@@ -4,6 +4,7 @@
 // boxes and common dialogs are a dialog host of the tests' own (tests/support/scripted_dialogs.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/types.h"
@@ -14,9 +15,9 @@ namespace platform_test {
 void SetScreenCaps(int width, int height, int colors);
 void ResetScreenCaps();
 
-// System facts reported by GetWinFlags and GetFreeSpace (0 keeps the real value), so that a
+// System facts reported by GetWinFlags and GetFreeMemory (0 keeps the real value), so that a
 // machine without a coprocessor or with a given free memory can be shown.
-void SetSystemFacts(DWORD winFlags, DWORD freeSpace);
+void SetSystemFacts(DWORD winFlags, uint64_t freeMemory);
 void ResetSystemFacts();
 
 // Discards every discardable global block that is not locked.

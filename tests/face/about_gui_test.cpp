@@ -161,8 +161,18 @@ TEST_F(AboutTest, DiskAndResourceSharesInPercent) {
   EXPECT_EQ(std::string(text), "50% Free");
   ResourcesFreeText(MAKELONG(60000, 60000), MAKELONG(6000, 60000), text, sizeof text);
   EXPECT_EQ(std::string(text), "10% Free");
-  FreeMemoryText(999, '.', text, sizeof text);
-  EXPECT_EQ(std::string(text), "999 Bytes");
+  // Memory beyond what 32 bits count is shown whole.
+  struct Memory {
+    uint64_t bytes;
+    char separator;
+    const char* shown;
+  };
+  for (const Memory& m :
+       {Memory{999, '.', "999 Bytes"}, Memory{1000, ',', "1,000 Bytes"},
+        Memory{17179869184ull, '.', "17.179.869.184 Bytes"}, Memory{1300000, 0, "1300000 Bytes"}}) {
+    FreeMemoryText(m.bytes, m.separator, text, sizeof text);
+    EXPECT_EQ(std::string(text), m.shown);
+  }
 }
 
 }  // namespace
