@@ -14,7 +14,7 @@ class KeyClickSound : public SoundServer {
   void SetUp() override {
     SoundServer::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    shell_test::StartProgramOnce();
+    shell_test::StartProgramOnce(/*keepSoundServer=*/true);
     machine = MachineState{};
     ShowX();
     options.KeyClicks = true;
