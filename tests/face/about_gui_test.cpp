@@ -142,6 +142,42 @@ TEST_F(AboutTest, TheAboutBoxShowsTheMachinesFacts) {
   DestroyWindow(dialog);
 }
 
+TEST_F(AboutTest, BothWindowsDrawThePatternTheRaisedFrameTheIconsShadowAndTheTitle) {
+  for (const char* name : {"SPLASH", "About"}) {
+    HWND dialog =
+        CreateDialog(startup.AppInstance, name, HWND(), name[0] == 'S' ? SPLASH : ABOUTDLG);
+    ASSERT_TRUE(dialog) << name;
+    ShowWindow(dialog, SW_SHOW);
+    UpdateWindow(dialog);
+    RECT client;
+    GetClientRect(dialog, &client);
+    const int w = client.right, h = client.bottom;
+    // Raised: white along the left and top edges, grey along the right and bottom ones.
+    EXPECT_EQ(Pixel(dialog, 0, h / 2), RGB(255, 255, 255)) << name;
+    EXPECT_EQ(Pixel(dialog, w / 2, 1), RGB(255, 255, 255)) << name;
+    EXPECT_EQ(Pixel(dialog, w - 1, h / 2), RGB(128, 128, 128)) << name;
+    EXPECT_EQ(Pixel(dialog, w / 2, h - 2), RGB(128, 128, 128)) << name;
+    // The shadow: the corner of the 40 x 40 square 3 pixels down and right that the icon
+    // leaves uncovered is darker than the background beside it.
+    HWND icon = GetDlgItem(dialog, 101);
+    auto brightness = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); };
+    RECT iconArea;
+    GetClientRect(icon, &iconArea);
+    ASSERT_GE(iconArea.right, 44) << name;
+    ASSERT_GE(iconArea.bottom, 44) << name;
+    int shadow = 0, beside = 0;
+    for (int d = 0; d < 3; ++d) {
+      shadow += brightness(Pixel(icon, 41 + d, 41 + d));
+      beside += brightness(Pixel(icon, 44, 41 + d));
+    }
+    EXPECT_LT(shadow, beside) << name;
+    // The title bitmap's dark letters land in its area; the white parts keep the pattern.
+    HWND title = GetDlgItem(dialog, 104);
+    EXPECT_FALSE(IsEmpty(BoxOf(title, [&](COLORREF c) { return brightness(c) < 3 * 64; }))) << name;
+    DestroyWindow(dialog);
+  }
+}
+
 TEST_F(AboutTest, DiskAndResourceSharesInPercent) {
   char text[64];
   struct Disk {
