@@ -28,10 +28,13 @@ bool CanRaise() {
   return QGuiApplication::platformName() != "offscreen";
 }
 
-// Raises `f` and then every visible topmost window above it: without a window manager nothing
-// else keeps the topmost band on top.
-void RaiseFrame(QWidget* f) {
+// Raises the frame of `w` and then, when `w` is a window of its own (no owner: an owned window
+// stays above its owner), every visible topmost window above it: without a window manager
+// nothing else keeps the topmost band on top.
+void RaiseFrame(WindowRecord* w) {
+  QWidget* f = w->frame;
   f->raise();
+  if (w->owner) return;
   for (HWND h : AllWindowsInOrder()) {
     WindowRecord* t = Win(h);
     if (t && t->topmost && t->frame && t->frame != f && t->frame->isVisible()) t->frame->raise();
@@ -146,7 +149,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
   }
   if (command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE &&
       !w->iconic) {
-    if (QGuiApplication::platformName() != "offscreen") RaiseFrame(f);
+    if (QGuiApplication::platformName() != "offscreen") RaiseFrame(w);
     f->activateWindow();
   }
   if (!wasVisible && w->owner) {
@@ -256,7 +259,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         if (wasVisible) w->frame->show();
       }
     } else if (insertAfter == HWND_TOP) {
-      if (CanRaise()) RaiseFrame(w->frame);
+      if (CanRaise()) RaiseFrame(w);
     } else if (insertAfter == HWND_BOTTOM) {
       w->frame->lower();
     }
@@ -272,7 +275,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
 BOOL BringWindowToTop(HWND hwnd) {
   WindowRecord* w = TopOf(hwnd);
   if (!w || !w->frame) return FALSE;
-  if (CanRaise()) RaiseFrame(w->frame);
+  if (CanRaise()) RaiseFrame(w);
   w->frame->activateWindow();
   return TRUE;
 }
