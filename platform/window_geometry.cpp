@@ -28,6 +28,19 @@ bool CanRaise() {
   return QGuiApplication::platformName() != "offscreen";
 }
 
+// Raises the frame of `w` and then, when `w` is a window of its own (no owner: an owned window
+// stays above its owner), every visible topmost window above it: without a window manager
+// nothing else keeps the topmost band on top.
+void RaiseFrame(WindowRecord* w) {
+  QWidget* f = w->frame;
+  f->raise();
+  if (w->owner) return;
+  for (HWND h : AllWindowsInOrder()) {
+    WindowRecord* t = Win(h);
+    if (t && t->topmost && t->frame && t->frame != f && t->frame->isVisible()) t->frame->raise();
+  }
+}
+
 void LayoutFrame(WindowRecord* w) {
   if (!w || !w->frame || !w->widget) return;
   int menuHeight = 0;
@@ -139,7 +152,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
       break;
   }
   if (activate && !w->iconic) {
-    if (QGuiApplication::platformName() != "offscreen") f->raise();
+    if (QGuiApplication::platformName() != "offscreen") RaiseFrame(w);
     f->activateWindow();
   }
   if (!wasVisible && w->owner) {
@@ -249,7 +262,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         if (wasVisible) w->frame->show();
       }
     } else if (insertAfter == HWND_TOP) {
-      if (CanRaise()) w->frame->raise();
+      if (CanRaise()) RaiseFrame(w);
     } else if (insertAfter == HWND_BOTTOM) {
       w->frame->lower();
     }
@@ -265,7 +278,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
 BOOL BringWindowToTop(HWND hwnd) {
   WindowRecord* w = TopOf(hwnd);
   if (!w || !w->frame) return FALSE;
-  if (CanRaise()) w->frame->raise();
+  if (CanRaise()) RaiseFrame(w);
   w->frame->activateWindow();
   return TRUE;
 }

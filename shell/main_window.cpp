@@ -40,7 +40,7 @@ constexpr DialogCommand kDialogCommands[] = {
     {kCmdFinRegViewer, 30002, FINREGDLG, &viewers.FinRegViewer},
     {kCmdStatViewer, 30003, STATDLG, &viewers.StatViewer},
     {kCmdSchedule, 30000, nullptr, nullptr},  // "AnnSchedule"
-    {kCmdAbout, 20000, nullptr, nullptr},     // "About"
+    {kCmdAbout, 20000, ABOUTDLG, nullptr},    // "About"
 };
 
 void RunDialogCommand(const DialogCommand& command) {
@@ -89,7 +89,8 @@ bool RunCommand(HWND hwnd, WORD id) {
     case kCmdKeyClicks:
       options.KeyClicks = !options.KeyClicks;
       return true;
-    case kCmdConversion:  // the conversion calculator is not part of the program yet
+    case kCmdConversion:
+      StartConversionCalculator();
       return true;
     case kCmdHelpIndex:
     case kCmdHelpOnHelp:
@@ -129,6 +130,7 @@ LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   WORD id = wParam;
   if (IsIconic(hwnd) && !ProgramRunning()) return 0;
   if (id == kCmdErase) {
+    if (options.KeyClicks) options.KeyClicks = PlayKeyClick();
     EraseLastCharacter();
     RefreshViewers();
     return 0;
@@ -184,8 +186,8 @@ LRESULT OnInitMenuPopup(HWND hwnd, WPARAM wParam, LPARAM lParam) {
       case kOptionsPopup:
         CheckMenuItem(popup, kCmdAlwaysOnTop, Checked(options.AlwaysOnTop));
         CheckMenuItem(popup, kCmdKeyClicks, Checked(options.KeyClicks));
-        // The conversion calculator and help are not part of the program yet: their items
-        // stay grayed.
+        EnableMenuItem(popup, kCmdConversion,
+                       MF_BYCOMMAND | (ConversionCalculatorExists() ? MF_ENABLED : MF_GRAYED));
         break;
     }
   }
@@ -311,8 +313,10 @@ LRESULT OnCreate(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   if (GetWinFlags() & WF_CPU286) return -1;
   mainWindowState.DragIcon = LoadIcon(startup.AppInstance, startup.AppBaseName);
   mainWindowState.MinimizedIcon = LoadIcon(startup.AppInstance, StringText(kTextMinimizedIcon));
-  // There is no key-click sound: the option stays off and its item grayed.
-  options.KeyClicks = false;
+  if (!SoundAvailable()) {
+    options.KeyClicks = false;
+    DeleteMenu(GetMenu(hwnd), kCmdKeyClicks, MF_BYCOMMAND);
+  }
   if (HIBYTE(LOWORD(version)) < 10) {
     options.AlwaysOnTop = false;
     DeleteMenu(GetMenu(hwnd), kCmdAlwaysOnTop, MF_BYCOMMAND);
@@ -435,6 +439,9 @@ LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       ShutDown(hwnd);
       return 0;
+    case WM_NCDESTROY:
+      if (options.KeyClicks) StopSound();
+      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_RENDERALLFORMATS:
       return OnRenderAllFormats(hwnd, wParam, lParam);
     case WM_SETCURSOR:
@@ -455,6 +462,7 @@ void PressKey(HWND button, int code) {
     helpState.HelpMode = false;
     return;
   }
+  if (options.KeyClicks) options.KeyClicks = PlayKeyClick();
   ProcessKey(code);
   RefreshViewers();
 }

@@ -114,4 +114,6 @@ void RegisterAppResources() {
   for (const DialogTemplate* t :
        {&kStackTemplate, &kFinRegTemplate, &kStatTemplate, &kEditRegTemplate, &kEditCfTemplate})
     AddDialogTemplate(t);
+  AddDialogTemplate(&kSplashTemplate);
+  AddDialogTemplate(&kAboutTemplate);
 }

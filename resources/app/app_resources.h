@@ -10,6 +10,9 @@ extern const AcceleratorTemplate kAcceleratorTable;
 // The register viewers and the register editors.
 extern const DialogTemplate kStackTemplate, kFinRegTemplate, kStatTemplate;
 extern const DialogTemplate kEditRegTemplate, kEditCfTemplate;
+// The splash window "SPLASH" and the About box "About".
+extern const DialogTemplate kSplashTemplate;
+extern const DialogTemplate kAboutTemplate;
 
 // Makes the menu, the accelerator table and the templates findable by LoadMenu,
 // LoadAccelerators and the dialog functions.

@@ -253,10 +253,14 @@ def command_line(d):
     d.window = wait_for(lambda: d.windows("Numira"), 15, "the main window")[0]
     d.focus()
     d.copied_x("4")
-    # Without a window manager the state property is written after the window maps.
-    wait_for(lambda: "_NET_WM_STATE_ABOVE"
-             in d.run("xprop", "-id", d.window, "_NET_WM_STATE").stdout, 5,
+    # Without a window manager the state property is written after the window maps; the
+    # toolkit makes the window anew for it, so it is looked up again (the splash's time on the
+    # screen lets the test find the window before it is put on top).
+    wait_for(lambda: any("_NET_WM_STATE_ABOVE"
+                         in d.run("xprop", "-id", w, "_NET_WM_STATE").stdout
+                         for w in d.windows("Numira")), 5,
              "the window to be kept on top")
+    d.window = d.windows("Numira")[0]
     d.close_by_off_key(p)
     check("AlwaysOnTop=1" in d.file("NUMIRA.INI"), "the option was not kept")
 
@@ -372,8 +376,91 @@ def editors(d):
     d.close_by_off_key(p)
 
 
+
+# The menu bar's titles, relative to the main window.
+OPTIONS_MENU = (153, 9)
+HELP_MENU = (205, 9)
+
+
+def visible_named(d, title):
+    """The visible windows named exactly `title`, found among all of them: xdotool's search by
+    the name misses the splash, whose name comes from the program's."""
+    listed = d.run("xdotool", "search", "--onlyvisible", "--name", ".*").stdout.split()
+    return [w for w in listed if d.run("xdotool", "getwindowname", w).stdout.rstrip("\n") == title]
+
+
+def splash_about(d):
+    # The splash (the X window named after the program) is mapped before the main window, shown
+    # over it, and gone within 4 s; About opens from the Help menu and closes with Enter.
+    p = d.start(d.numira)
+    first = {}
+    deadline = time.monotonic() + 15
+    while "Numira" not in first and time.monotonic() < deadline:
+        for title in ("numira", "Numira"):
+            if title not in first and visible_named(d, title):
+                first[title] = time.monotonic()
+        time.sleep(0.02)
+    check("numira" in first, "no splash window appeared")
+    check("Numira" in first, "no main window appeared")
+    check(first["numira"] <= first["Numira"], "the main window appeared before the splash")
+    time.sleep(0.5)
+    if visible_named(d, "numira"):
+        d.screenshot("splash.png")
+    wait_for(lambda: not visible_named(d, "numira"), 4 - (time.monotonic() - first["numira"]),
+             "the splash to close within 4 s")
+    d.window = d.windows("Numira")[0]
+    d.focus()
+    d.click(HELP_MENU)
+    time.sleep(0.3)
+    d.key("a")
+    wait_for(lambda: d.windows("About..."), 10, "the About box")
+    time.sleep(0.5)
+    d.screenshot("about.png")
+    d.key("Return")
+    wait_for(lambda: not d.windows("About..."), 10, "the About box to close")
+    d.close_by_off_key(p)
+
+
+def converter(d):
+    # Options / Use Conversion Calculator starts numira-conv beside the program; 12 % nominal,
+    # compounded monthly, is 12.6825030131970 % effective, which Copy hands to the calculator.
+    conv = os.path.join(os.path.dirname(d.numira), "numira-conv")
+    check(os.access(conv, os.X_OK), "no numira-conv beside numira")
+    p = d.start_numira()
+    wait_for(lambda: not visible_named(d, "numira"), 10, "the splash to close")
+    d.focus()
+    d.click(OPTIONS_MENU)
+    time.sleep(0.3)
+    d.key("u")
+    title = "Numira Conversion Calculator"
+    converter_window = wait_for(lambda: d.windows(title), 10, "the conversion calculator")[0]
+    d.run("xdotool", "windowfocus", "--sync", converter_window)
+    time.sleep(0.3)
+    d.type("12")
+    d.key("Return")  # Copy
+    expected = ((1 + 0.12 / 12) ** 12 - 1) * 100
+    copied = wait_for(lambda: d.clipboard(), 5, "the converted value on the clipboard")
+    check(abs(float(copied) - expected) < 1e-9, "the converter copied %r" % copied)
+    time.sleep(0.3)
+    d.screenshot("converter.png")
+    # Pasted, then 1 added, so that what Ctrl+C copies cannot be the converter's own text.
+    d.focus()
+    d.key("ctrl+v")
+    d.type("1+")
+    d.key("ctrl+c")
+
+    def sum_copied():
+        try:
+            return abs(float(d.clipboard()) - (expected + 1)) < 1e-9
+        except (TypeError, ValueError):
+            return False
+
+    wait_for(sum_copied, 5, "x + 1 = %r on the clipboard" % (expected + 1))
+    d.close_by_off_key(p)
+
+
 CASES = {"session": session, "command-line": command_line, "viewers": viewers,
-         "editors": editors}
+         "editors": editors, "splash-about": splash_about, "converter": converter}
 
 
 def main():
