@@ -95,6 +95,10 @@ constexpr WORD kAcceleratorTableId = 12;
 void ShowHelp(int context, int command);
 // Asks every open viewer to re-read the calculator; false when no viewer is open.
 bool RefreshViewers();
+// The 3-D controls for a dialog (owner: shell/ctl3d.cpp); both do nothing and answer 0 while the
+// library is not bound.
+BOOL Ctl3dSubclassDlg(HWND dialog, WORD controlTypes);
+HBRUSH Ctl3dCtlColorEx(UINT message, WPARAM wParam, LPARAM lParam);
 // Stops a running program as a user key would, and gives the main window the focus; nothing
 // when no program runs. The engine defines it (engine/engine.h).
 void InterruptRun();

@@ -1,7 +1,8 @@
 // Key event to the end of its repaint, in the window program as WinMain sets it up: a click on a
 // key button and a keystroke go through the toolkit's input, the main loop's dispatch, the engine
-// and the repaint of what changed. Run it on an X server (bench/measure_window.py does) or
-// offscreen.
+// and the repaint of what changed. A click is measured again with the three register viewers
+// open, whose refresh and repaint then follow every key. Run it on an X server
+// (bench/measure_window.py does) or offscreen.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -80,6 +81,37 @@ void BM_KeystrokeToRepaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_KeystrokeToRepaint)->Unit(benchmark::kMillisecond);
+
+// Clicks the 5 key with the three register viewers closed (argument 0) or open (1): the
+// difference is what the viewers' refresh and repaint add to a key.
+void BM_ClickWithViewers(benchmark::State& state) {
+  const bool open = state.range(0) != 0;
+  if (open) {
+    for (WORD command : {kCmdStackViewer, kCmdFinRegViewer, kCmdStatViewer})
+      SendMessage(startup.MainWindow, WM_COMMAND, command, 0);
+    PumpUntilIdle();
+  }
+  HWND five = KeyButtonFor(28);
+  RECT r;
+  GetClientRect(five, &r);
+  for (auto _ : state) {
+    platform_test::ClickAt(five, r.right / 2, r.bottom / 2);
+    PumpUntilIdle();
+    if (machine.entryState == EntryState::Entering && machine.integerDigits[10]) {
+      state.PauseTiming();
+      SendMessage(startup.MainWindow, WM_COMMAND, kKeyCLx, 0);
+      PumpUntilIdle();
+      state.ResumeTiming();
+    }
+  }
+  if (open) {
+    for (WORD command : {kCmdStackViewer, kCmdFinRegViewer, kCmdStatViewer})
+      SendMessage(startup.MainWindow, WM_COMMAND, command, 0);
+    PumpUntilIdle();
+  }
+  state.SetLabel(open ? "three viewers open" : "no viewer open");
+}
+BENCHMARK(BM_ClickWithViewers)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -13,6 +13,8 @@ namespace {
 
 struct HookState {
   int screenWidth = 0, screenHeight = 0, screenColors = 0;
+  DWORD winFlags = 0;
+  uint64_t freeMemory = 0;
 };
 
 HookState& Hooks() {
@@ -80,6 +82,13 @@ int QtKeyFor(int vk) {
 
 namespace platform_internal {
 
+DWORD WinFlagsOverride() {
+  return Hooks().winFlags;
+}
+uint64_t FreeSpaceOverride() {
+  return Hooks().freeMemory;
+}
+
 int ScreenCapsOverride(int index) {
   switch (index) {
     case HORZRES:
@@ -104,6 +113,15 @@ void SetScreenCaps(int width, int height, int colors) {
 
 void ResetScreenCaps() {
   SetScreenCaps(0, 0, 0);
+}
+
+void SetSystemFacts(DWORD winFlags, uint64_t freeMemory) {
+  Hooks().winFlags = winFlags;
+  Hooks().freeMemory = freeMemory;
+}
+
+void ResetSystemFacts() {
+  SetSystemFacts(0, 0);
 }
 
 void PressKey(HWND hwnd, int virtualKey, bool shift, bool control, bool alt,

@@ -4,6 +4,7 @@
 // boxes and common dialogs are a dialog host of the tests' own (tests/support/scripted_dialogs.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/types.h"
@@ -13,6 +14,11 @@ namespace platform_test {
 // Screen capabilities reported by GetDeviceCaps for the display (0 keeps the real value).
 void SetScreenCaps(int width, int height, int colors);
 void ResetScreenCaps();
+
+// System facts reported by GetWinFlags and GetFreeMemory (0 keeps the real value), so that a
+// machine without a coprocessor or with a given free memory can be shown.
+void SetSystemFacts(DWORD winFlags, uint64_t freeMemory);
+void ResetSystemFacts();
 
 // Discards every discardable global block that is not locked.
 void DiscardDiscardableMemory();

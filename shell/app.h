@@ -26,6 +26,8 @@ bool PreTranslateDialogMessage(MSG* msg);
 void DispatchLoopMessage(MSG* msg);
 // The main loop: runs keystroke programs in idle time, sleeps otherwise. Answers the quit code.
 int RunMessageLoop();
+// Shows the splash window, topmost, unless the program starts minimised.
+void ShowSplash(int cmdShow);
 // Registers the four window classes; false when one cannot be registered.
 bool RegisterWindowClasses();
 
@@ -85,3 +87,26 @@ void CopyX(HWND hwnd);
 bool ClipboardNumber(HWND hwnd, Real* value);
 // Edit / Paste: pushes the clipboard's number onto the stack.
 void PasteX(HWND hwnd);
+
+// --- Key click, conversion calculator ---------------------------------------------------------
+
+// The click as it is kept: a discardable copy of the sound resource, and sndPlaySound once found.
+using PlaySoundProc = BOOL (*)(const void* sound, UINT flags);
+struct KeyClickState {
+  HGLOBAL ClickBlock;  // 0 until the first click; may be discarded, and is then loaded again
+  PlaySoundProc PlaySoundEntry = nullptr;
+};
+extern KeyClickState keyClick;
+// True when the sound system can play clicks: a sound server answers (none is started).
+bool SoundAvailable();
+// Plays the click without waiting for it; false when it could not be started.
+bool PlayKeyClick();
+// Stops a sound still playing (nothing before the first click).
+void StopSound();
+
+// The conversion calculator's file name in ProgramDir.
+constexpr char kConversionCalculator[] = "numira-conv";
+bool ConversionCalculatorExists();
+// Starts it with the main window's handle as its only argument; the "Unable to run" box when it
+// cannot be started.
+void StartConversionCalculator();

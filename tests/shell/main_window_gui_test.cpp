@@ -297,11 +297,11 @@ TEST_F(ShellTest, MenuPopupsSetTheirItemsAndLeaveTheLaterWindowsGrayed) {
   for (int index = 0; index < 5; ++index)
     SendMessage(startup.MainWindow, WM_INITMENUPOPUP, static_cast<WPARAM>(GetSubMenu(bar, index)),
                 MAKELPARAM(static_cast<WORD>(index), 0));
-  for (WORD later : {kCmdEditRegisters, kCmdEditCashFlows, kCmdStackViewer, kCmdFinRegViewer,
-                     kCmdStatViewer, kCmdSchedule, kCmdKeyClicks, kCmdConversion, kCmdHelpIndex,
-                     kCmdHelpWhat, kCmdHelpOnHelp, kCmdAbout})
+  for (WORD later : {kCmdSchedule, kCmdHelpIndex, kCmdHelpWhat, kCmdHelpOnHelp})
     EXPECT_TRUE(ItemState(bar, later) & MF_GRAYED) << later;
-  for (WORD ready : {kCmdOpen, kCmdSaveAs, kCmdExit, kCmdCopy, kCmdAlwaysOnTop})
+  for (WORD ready :
+       {kCmdOpen, kCmdSaveAs, kCmdExit, kCmdCopy, kCmdAlwaysOnTop, kCmdEditRegisters,
+        kCmdEditCashFlows, kCmdStackViewer, kCmdFinRegViewer, kCmdStatViewer, kCmdAbout})
     EXPECT_FALSE(ItemState(bar, ready) & MF_GRAYED) << ready;
 
   // Paste follows the clipboard; Always on Top shows the option.
