@@ -2,7 +2,8 @@
 """The Debian package as a user gets it: built with CPack from the build tree into a directory of
 its own, its fields and file list checked, unpacked with dpkg-deb into a scratch root, and the
 unpacked programs run from there: numira-keys on a calculation, numira on an X server of its own
-(Xvfb) with typed keys and the clipboard, each program's version. The desktop entry, the AppStream
+(Xvfb) with typed keys and the clipboard, the converter started from its menu item, each
+program's version. The desktop entry, the AppStream
 metadata, the manual pages and the MIME package go through their validators, the MIME package
 also through update-mime-database and gio, which must name the data file type for a file by its
 name and for one by its first line; lintian must find no error.
@@ -16,6 +17,7 @@ import argparse
 import gzip
 import os
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -25,8 +27,9 @@ import xml.etree.ElementTree as ET
 
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 MIME_TYPE = "application/x-numira-data"
-# The centre of the Off key on the face of the first start (640 x 480).
+# Places on the face of the first start (640 x 480): the Off key, the Options menu.
 OFF_KEY = (40, 427)
+OPTIONS_MENU = (153, 9)
 
 failures = []
 
@@ -233,19 +236,39 @@ def check_window(root, scratch, artifacts):
         def x(*argv):
             return run(list(argv), env=env, timeout=10)
 
-        def windows():
-            found = x("xdotool", "search", "--onlyvisible", "--name", "^Numira$").stdout.split()
-            return [w for w in found if x("xdotool", "getwindowname", w).stdout == "Numira\n"]
+        def named(title):
+            """The visible windows named exactly `title` (xdotool's own match ignores case and
+            misses the splash, whose name comes from the program's)."""
+            found = x("xdotool", "search", "--onlyvisible", "--name", ".*").stdout.split()
+            return [w for w in found if x("xdotool", "getwindowname", w).stdout == title + "\n"]
 
         # Started from somewhere else than its own directory, as a desktop starts it.
         numira = subprocess.Popen([os.path.join(root, "usr", "bin", "numira")], env=env,
                                   cwd=scratch, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                   text=True)
         processes.append(numira)
-        found = wait_for(windows, 15)
+        found = wait_for(lambda: named("Numira"), 15)
         if not check(found, "the unpacked numira showed no window"):
             return None
         window = found[0]
+        # The splash is the window named after the program; keys go to the face once it is gone.
+        check(wait_for(lambda: not named("numira"), 10), "the splash stayed")
+
+        # Options / Use Conversion Calculator starts the converter that lies beside the program.
+        x("xdotool", "windowfocus", "--sync", window)
+        x("xdotool", "mousemove", "--window", window, str(OPTIONS_MENU[0]), str(OPTIONS_MENU[1]),
+          "click", "1")
+        time.sleep(0.3)
+        x("xdotool", "key", "u")
+        converter = wait_for(lambda: named("Numira Conversion Calculator"), 10)
+        if check(converter, "the Options menu started no conversion calculator"):
+            pid = x("xdotool", "getwindowpid", converter[0]).stdout.strip()
+            if check(pid.isdigit(), "the conversion calculator has no process id"):
+                exe = os.readlink("/proc/%s/exe" % pid)
+                check(exe == os.path.join(root, "usr", "bin", "numira-conv"),
+                      "the menu started %s" % exe)
+                os.kill(int(pid), signal.SIGTERM)
+
         x("xdotool", "windowfocus", "--sync", window)
         # The monthly payment of a loan of 100000 over 360 months at 0.5 percent a month.
         x("xdotool", "type", "--delay", "60", "360n.5i100000pm")
