@@ -368,6 +368,7 @@ void PostQuitMessage(int exitCode) {
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT flags) {
   if (!msg) return FALSE;
   PumpQt();
+  PresentIfFrameDue();
   QueueService& q = Queue();
   for (auto it = q.queue.begin(); it != q.queue.end();) {
     if (it->hwnd && !Win(it->hwnd)) {
@@ -420,6 +421,7 @@ BOOL WaitMessage() {
     if (QueueHasWork()) return TRUE;
   }
   if (!QApplication::instance()) return FALSE;
+  PresentDrawn(false);  // the queue is empty: what was drawn goes to the screen before the sleep
   QueueService& q = Queue();
   ++q.pumpDepth;
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -543,6 +545,7 @@ BOOL UpdateWindow(HWND hwnd) {
       SendMessage(h, WM_PAINT, 0, 0);
     }
   }
+  PresentDrawn(true);  // painted at once means on the screen at once
   return TRUE;
 }
 

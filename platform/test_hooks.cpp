@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <map>
 
 #include "platform/test_hooks.h"
 #include "platform/test_hooks_internal.h"
@@ -13,6 +14,8 @@ namespace {
 
 struct HookState {
   int screenWidth = 0, screenHeight = 0, screenColors = 0;
+  bool recordShown = false;
+  std::map<uint16_t, QRegion> shown;  // by top-level window
 };
 
 HookState& Hooks() {
@@ -92,6 +95,10 @@ int ScreenCapsOverride(int index) {
   return 0;
 }
 
+void NoteShown(HWND top, const QRegion& region) {
+  if (Hooks().recordShown) Hooks().shown[top.id] += region;
+}
+
 }  // namespace platform_internal
 
 namespace platform_test {
@@ -152,6 +159,21 @@ int PumpMessages() {
     ++count;
   }
   return count;
+}
+
+void RecordShown() {
+  Hooks().recordShown = true;
+  Hooks().shown.clear();
+}
+
+std::vector<RECT> TakeShown(HWND top) {
+  std::vector<RECT> out;
+  for (const QRect& r : Hooks().shown[top.id])
+    out.push_back(RECT{static_cast<int16_t>(r.left()), static_cast<int16_t>(r.top()),
+                       static_cast<int16_t>(r.left() + r.width()),
+                       static_cast<int16_t>(r.top() + r.height())});
+  Hooks().shown.erase(top.id);
+  return out;
 }
 
 }  // namespace platform_test

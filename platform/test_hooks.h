@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -22,6 +23,11 @@ void DiscardDiscardableMemory();
 void PressKey(HWND hwnd, int virtualKey, bool shift, bool control, bool alt,
               const std::string& text);
 void ClickAt(HWND hwnd, int x, int y);
+
+// What reached the screen: from RecordShown on, the parts of each top-level window's client area
+// that Qt painted from the backing image; TakeShown answers them for one window and forgets them.
+void RecordShown();
+std::vector<RECT> TakeShown(HWND top);
 
 // Dispatches queued messages (and paints) until the queue is empty; answers how many.
 int PumpMessages();

@@ -1,8 +1,14 @@
 // Private side of the test hooks: what the services read of them.
 #pragma once
 
+#include <QRegion>
+
+#include "platform/types.h"
+
 namespace platform_internal {
 
 int ScreenCapsOverride(int index);  // 0 when not overridden
+// A part of a top-level window's image reached the screen (kept while the tests record it).
+void NoteShown(HWND top, const QRegion& region);
 
 }  // namespace platform_internal
