@@ -27,7 +27,15 @@ struct FontData {
   QFont qfont;
   QString family;  // the face serving it
   BYTE charSet = ANSI_CHARSET;
+  // The screen metrics, measured once and shared by every font made from the same request.
+  struct Metrics {
+    bool measured = false;
+    TEXTMETRIC tm;
+  };
+  std::shared_ptr<Metrics> screenMetrics = std::make_shared<Metrics>();
 };
+// The number of requests realised through fontconfig so far (the same request is realised once).
+int FontRealisations();
 struct GdiObject {
   GdiKind kind;
   bool stock = false;

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <map>
 
+#include "platform/gdi_internal.h"
 #include "platform/test_hooks.h"
 #include "platform/test_hooks_internal.h"
 #include "platform/text_internal.h"
@@ -159,6 +160,10 @@ int PumpMessages() {
     ++count;
   }
   return count;
+}
+
+int FontRealisations() {
+  return platform_internal::FontRealisations();
 }
 
 void RecordShown() {

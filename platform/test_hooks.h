@@ -29,6 +29,9 @@ void ClickAt(HWND hwnd, int x, int y);
 void RecordShown();
 std::vector<RECT> TakeShown(HWND top);
 
+// How many font requests were realised through fontconfig so far.
+int FontRealisations();
+
 // Dispatches queued messages (and paints) until the queue is empty; answers how many.
 int PumpMessages();
 
