@@ -8,7 +8,8 @@ seen as XDamage rectangles (bench/xdamage_probe). Reported:
   of its repaint; processor time per key; damage rectangles and damaged area per key; the same
   keys again in a large window;
 - steps per second of a program loop (1 + GTO 01) in the window and in the console, and the
-  damage rectangles per second while it runs.
+  damage rectangles per second while it runs;
+- what a pause of a second (g R/S) costs while it waits: processor time and context switches.
 
     python3 bench/measure_window.py [--build BUILD_DIR] [--keys N] [--idle SECONDS] [--json FILE]
 """
@@ -57,6 +58,21 @@ def cpu_ms(pid):
         except FileNotFoundError:
             pass
     return total / 1e6
+
+
+def switches(pid):
+    """Context switches of every thread of the process."""
+    total = 0
+    for task in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/status" % (pid, task)) as f:
+                for line in f:
+                    if line.split(":")[0] in ("voluntary_ctxt_switches",
+                                              "nonvoluntary_ctxt_switches"):
+                        total += int(line.split()[1])
+        except FileNotFoundError:
+            pass
+    return total
 
 
 def rss_mib(pid):
@@ -144,6 +160,17 @@ def window_loop(args, env, program):
             args.run, "loop_cpu_share": cpu / (seconds * 1e3)}
 
 
+def pause_figures(env, program):
+    """g R/S pauses for a second with messages processed: what the pause costs while it sleeps."""
+    subprocess.run(["xdotool", "key", "g", "ctrl+r"], env=env)
+    time.sleep(0.2)
+    cpu0, switches0 = cpu_ms(program.process.pid), switches(program.process.pid)
+    time.sleep(0.5)
+    cpu, count = cpu_ms(program.process.pid) - cpu0, switches(program.process.pid) - switches0
+    time.sleep(0.5)
+    return {"pause_cpu_ms_per_s": cpu * 2, "pause_switches_per_s": count * 2}
+
+
 def console_loop(args):
     steps = 3000000
     began = time.monotonic()
@@ -179,6 +206,7 @@ def measure(args, env):
     # The 5 key: row 2, column 8 of the keypad, below a menu bar of about 22 pixels.
     figures.update(click_figures(args, env, p, 476, int(22 + 0.48 * (480 - 22)), 60))
     figures.update(window_loop(args, env, p))
+    figures.update(pause_figures(env, p))
     subprocess.run(["xdotool", "windowsize", "--sync", str(p.window), "1000", "740"], env=env)
     time.sleep(1.0)
     figures.update(key_figures(args, env, p, 150, "large_"))
@@ -247,6 +275,9 @@ def main():
     print("| window / console | %.4f | | |" % (n["loop_steps_per_s"] / n["console_steps_per_s"]))
     row("damage rectangles per second while it runs", n["loop_rects_per_s"], unit="", fmt="%.0f")
     row("processor share while it runs", n["loop_cpu_share"], unit="", fmt="%.2f")
+    row("a pause (g R/S): processor time per second", n["pause_cpu_ms_per_s"])
+    row("a pause (g R/S): context switches per second", n["pause_switches_per_s"], unit="",
+        fmt="%.0f")
 
 
 if __name__ == "__main__":

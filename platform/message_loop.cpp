@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <deque>
@@ -427,6 +428,21 @@ BOOL WaitMessage() {
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   --q.pumpDepth;
   return TRUE;
+}
+
+BOOL WaitMessageFor(DWORD milliseconds) {
+  PumpQt();
+  if (QueueHasWork()) return TRUE;
+  if (!QApplication::instance() || milliseconds == 0) return FALSE;
+  PresentDrawn(false);
+  QTimer deadline;  // wakes the wait when the time is up
+  deadline.setSingleShot(true);
+  deadline.start(static_cast<int>(std::min<DWORD>(milliseconds, 0x7FFFFFFF)));
+  QueueService& q = Queue();
+  ++q.pumpDepth;
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  --q.pumpDepth;
+  return QueueHasWork() ? TRUE : FALSE;
 }
 
 BOOL TranslateMessage(const MSG* msg) {

@@ -315,6 +315,8 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT flags);
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT min, UINT max);
 // Sleeps until input, a posted message or a paint request is there.
 BOOL WaitMessage();
+// Sleeps as WaitMessage does, but no longer than `milliseconds`; true when a message is there.
+BOOL WaitMessageFor(DWORD milliseconds);
 // Posts WM_CHAR for the characters of a WM_KEYDOWN.
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
