@@ -97,6 +97,15 @@ int FontRealisations() {
   return Fonts().realisations;
 }
 
+int ScreenTextWidth(const FontData& font, const QString& text) {
+  auto& widths = font.screenMetrics->widths;
+  if (auto it = widths.find(text); it != widths.end()) return it->second;
+  if (widths.size() >= 256) widths.clear();
+  const int width = QFontMetrics(font.qfont).horizontalAdvance(text);
+  widths.emplace(text, width);
+  return width;
+}
+
 HFONT MakeFont(const LOGFONT& request, bool stock) {
   auto o = std::make_unique<GdiObject>();
   o->kind = GdiKind::Font;
@@ -208,7 +217,10 @@ TEXTMETRIC MetricsOf(HFONT font, HDC hdc) {
   tm.tmPitchAndFamily = static_cast<BYTE>(family | (fixed ? 0 : TMPF_FIXED_PITCH));
   tm.tmCharSet = fd->charSet;
   tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
-  if (!printer) *fd->screenMetrics = FontData::Metrics{true, tm};
+  if (!printer) {
+    fd->screenMetrics->tm = tm;
+    fd->screenMetrics->measured = true;
+  }
   return tm;
 }
 
@@ -392,7 +404,9 @@ BOOL GetTextExtentPoint(HDC hdc, const char* text, int count, SIZE* size) {
   if (!t.dc || !size) return FALSE;
   QFontMetrics m = MetricsFor(t);
   QString s = ToUnicode(text, count, t.charSet);
-  size->cx = static_cast<int16_t>(ToLogicalX(t.dc->state, m.horizontalAdvance(s)));
+  const int width =
+      PrinterOf(t.dc) || !t.font ? m.horizontalAdvance(s) : ScreenTextWidth(*t.font, s);
+  size->cx = static_cast<int16_t>(ToLogicalX(t.dc->state, width));
   size->cy = static_cast<int16_t>(ToLogicalY(t.dc->state, m.ascent() + m.descent()));
   return TRUE;
 }
@@ -415,11 +429,11 @@ int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format) {
   LPtoDP(hdc, corners, 2);
   int deviceWidth = std::abs(corners[1].x - corners[0].x);
   std::vector<TextLine> lines = LayoutLines(s, format, m, deviceWidth);
-  int widest = 0;
-  for (const TextLine& l : lines)
-    widest = std::max(widest, m.horizontalAdvance(l.text));
   int total = lineHeight * static_cast<int>(lines.size());
   if (format & DT_CALCRECT) {
+    int widest = 0;
+    for (const TextLine& l : lines)
+      widest = std::max(widest, m.horizontalAdvance(l.text));
     rect->right = static_cast<int16_t>(rect->left + ToLogicalX(t.dc->state, widest));
     rect->bottom = static_cast<int16_t>(rect->top + ToLogicalY(t.dc->state, total));
     return ToLogicalY(t.dc->state, total);

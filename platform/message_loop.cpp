@@ -78,13 +78,30 @@ void NoteRetrieved(const MSG& m) {
   }
 }
 
+bool WantsPaint(WindowRecord* w) {
+  return !w->destroying && !w->invalid.isEmpty() && !w->qtPainted;
+}
+
+// The first window of a visible tree, in pre-order, with an area to paint. Asked at every look
+// at the queue, so it walks the tree in place.
+HWND FindPaintIn(WindowRecord* w) {
+  if (!w->visible) return HWND();
+  if (WantsPaint(w)) return w->handle;
+  for (HWND c : w->children) {
+    WindowRecord* cw = Win(c);
+    if (HWND found = cw ? FindPaintIn(cw) : HWND()) return found;
+  }
+  return HWND();
+}
+
 HWND FindPaintWindow(HWND filter) {
-  for (HWND h : AllWindowsInOrder()) {
-    WindowRecord* w = Win(h);
-    if (!w || w->destroying || w->invalid.isEmpty() || w->qtPainted) continue;
-    if (filter && h != filter) continue;
-    if (!IsWindowVisible(h)) continue;
-    return h;
+  if (filter) {
+    WindowRecord* w = Win(filter);
+    return w && WantsPaint(w) && IsWindowVisible(filter) ? filter : HWND();
+  }
+  for (HWND t : TopLevelOrder()) {
+    WindowRecord* w = Win(t);
+    if (HWND found = w ? FindPaintIn(w) : HWND()) return found;
   }
   return HWND();
 }
