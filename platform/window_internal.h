@@ -69,6 +69,8 @@ struct WindowRecord {
   // Buttons.
   bool pressed = false;
   bool tracking = false;
+  bool redraw = true;         // WM_SETREDRAW
+  bool drawnPressed = false;  // the state of the owner-drawn face last drawn
   // Edit fields.
   int limit = 0;
   // Dialogs.

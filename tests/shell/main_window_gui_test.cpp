@@ -256,6 +256,23 @@ TEST_F(ShellTest, AKeyReachesTheScreenAsItsButtonAndTheDisplay) {
   }
 }
 
+// A key a running program feeds is pressed and released before anything reaches the screen: its
+// button is not drawn again, only the display changes.
+TEST_F(ShellTest, AKeyFromARunningProgramLeavesItsButtonAlone) {
+  const RECT display = RectInMainWindow(displayWindow);
+  ShownAfterPump();
+  platform_test::RecordShown();
+  machine.runState = 8;
+  FeedKey(28);
+  machine.runState = 9;
+  EXPECT_EQ(machine.x, 5);
+  const std::vector<RECT> shown = ShownAfterPump();
+  EXPECT_FALSE(shown.empty());
+  for (const RECT& r : shown)
+    EXPECT_TRUE(Inside(r, display))
+        << r.left << "," << r.top << " to " << r.right << "," << r.bottom;
+}
+
 TEST_F(ShellTest, AKeyCodeWithoutAKeyBeeps) {
   SendMessage(startup.MainWindow, WM_COMMAND, 46, 0);
   ASSERT_EQ(platform_test::BeepLog().size(), 1u);
