@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <deque>
@@ -80,13 +81,30 @@ void NoteRetrieved(const MSG& m) {
   }
 }
 
+bool WantsPaint(WindowRecord* w) {
+  return !w->destroying && !w->invalid.isEmpty() && !w->qtPainted;
+}
+
+// The first window of a visible tree, in pre-order, with an area to paint. Asked at every look
+// at the queue, so it walks the tree in place.
+HWND FindPaintIn(WindowRecord* w) {
+  if (!w->visible) return HWND();
+  if (WantsPaint(w)) return w->handle;
+  for (HWND c : w->children) {
+    WindowRecord* cw = Win(c);
+    if (HWND found = cw ? FindPaintIn(cw) : HWND()) return found;
+  }
+  return HWND();
+}
+
 HWND FindPaintWindow(HWND filter) {
-  for (HWND h : AllWindowsInOrder()) {
-    WindowRecord* w = Win(h);
-    if (!w || w->destroying || w->invalid.isEmpty() || w->qtPainted) continue;
-    if (filter && h != filter) continue;
-    if (!IsWindowVisible(h)) continue;
-    return h;
+  if (filter) {
+    WindowRecord* w = Win(filter);
+    return w && WantsPaint(w) && IsWindowVisible(filter) ? filter : HWND();
+  }
+  for (HWND t : TopLevelOrder()) {
+    WindowRecord* w = Win(t);
+    if (HWND found = w ? FindPaintIn(w) : HWND()) return found;
   }
   return HWND();
 }
@@ -372,6 +390,7 @@ void PostQuitMessage(int exitCode) {
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT flags) {
   if (!msg) return FALSE;
   PumpQt();
+  PresentIfFrameDue();
   QueueService& q = Queue();
   for (auto it = q.queue.begin(); it != q.queue.end();) {
     if (it->hwnd && !Win(it->hwnd)) {
@@ -424,11 +443,27 @@ BOOL WaitMessage() {
     if (QueueHasWork()) return TRUE;
   }
   if (!QApplication::instance()) return FALSE;
+  PresentDrawn(false);  // the queue is empty: what was drawn goes to the screen before the sleep
   QueueService& q = Queue();
   ++q.pumpDepth;
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   --q.pumpDepth;
   return TRUE;
+}
+
+BOOL WaitMessageFor(DWORD milliseconds) {
+  PumpQt();
+  if (QueueHasWork()) return TRUE;
+  if (!QApplication::instance() || milliseconds == 0) return FALSE;
+  PresentDrawn(false);
+  QTimer deadline;  // wakes the wait when the time is up
+  deadline.setSingleShot(true);
+  deadline.start(static_cast<int>(std::min<DWORD>(milliseconds, 0x7FFFFFFF)));
+  QueueService& q = Queue();
+  ++q.pumpDepth;
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  --q.pumpDepth;
+  return QueueHasWork() ? TRUE : FALSE;
 }
 
 BOOL TranslateMessage(const MSG* msg) {
@@ -547,6 +582,7 @@ BOOL UpdateWindow(HWND hwnd) {
       SendMessage(h, WM_PAINT, 0, 0);
     }
   }
+  PresentDrawn(true);  // painted at once means on the screen at once
   return TRUE;
 }
 

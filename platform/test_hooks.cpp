@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <map>
 
+#include "platform/gdi_internal.h"
 #include "platform/test_hooks.h"
 #include "platform/test_hooks_internal.h"
 #include "platform/text_internal.h"
@@ -15,6 +17,8 @@ struct HookState {
   int screenWidth = 0, screenHeight = 0, screenColors = 0;
   DWORD winFlags = 0;
   uint64_t freeMemory = 0;
+  bool recordShown = false;
+  std::map<uint16_t, QRegion> shown;  // by top-level window
 };
 
 HookState& Hooks() {
@@ -101,6 +105,10 @@ int ScreenCapsOverride(int index) {
   return 0;
 }
 
+void NoteShown(HWND top, const QRegion& region) {
+  if (Hooks().recordShown) Hooks().shown[top.id] += region;
+}
+
 }  // namespace platform_internal
 
 namespace platform_test {
@@ -170,6 +178,25 @@ int PumpMessages() {
     ++count;
   }
   return count;
+}
+
+int FontRealisations() {
+  return platform_internal::FontRealisations();
+}
+
+void RecordShown() {
+  Hooks().recordShown = true;
+  Hooks().shown.clear();
+}
+
+std::vector<RECT> TakeShown(HWND top) {
+  std::vector<RECT> out;
+  for (const QRect& r : Hooks().shown[top.id])
+    out.push_back(RECT{static_cast<int16_t>(r.left()), static_cast<int16_t>(r.top()),
+                       static_cast<int16_t>(r.left() + r.width()),
+                       static_cast<int16_t>(r.top() + r.height())});
+  Hooks().shown.erase(top.id);
+  return out;
 }
 
 }  // namespace platform_test

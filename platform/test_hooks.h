@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -28,6 +29,14 @@ void DiscardDiscardableMemory();
 void PressKey(HWND hwnd, int virtualKey, bool shift, bool control, bool alt,
               const std::string& text);
 void ClickAt(HWND hwnd, int x, int y);
+
+// What reached the screen: from RecordShown on, the parts of each top-level window's client area
+// that Qt painted from the backing image; TakeShown answers them for one window and forgets them.
+void RecordShown();
+std::vector<RECT> TakeShown(HWND top);
+
+// How many font requests were realised through fontconfig so far.
+int FontRealisations();
 
 // Dispatches queued messages (and paints) until the queue is empty; answers how many.
 int PumpMessages();

@@ -118,9 +118,14 @@ LRESULT KeyCommand(WORD id, LPARAM lParam) {
   }
   if (!ProgramRunning()) SetFocus(button);
   machine.keySource = lParam != 0 ? kSourceKeyboard : kSourceProgram;
+  // A running program's key is released before anything reaches the screen: its face is drawn
+  // only if it ends in another state than the one drawn.
+  const bool fed = ProgramRunning() && machine.keySource == kSourceProgram;
+  if (fed) SendMessage(button, WM_SETREDRAW, FALSE, 0);
   SendMessage(button, BM_SETSTATE, 1, 0);
   if (machine.keySource == kSourceKeyboard) Pause(kFlashMs, false);
   SendMessage(button, BM_SETSTATE, 0, 0);
+  if (fed) SendMessage(button, WM_SETREDRAW, TRUE, 0);
   PressKey(button, id);
   mainWindowState.StateDirty = true;
   return 0;
