@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <deque>
+#include <vector>
 
 #include "platform/gdi_internal.h"
 #include "platform/instance_internal.h"
@@ -31,6 +32,9 @@ struct QueueService {
   bool syncSeen[256] = {};
   bool asyncDown[256] = {};
   bool toggled[256] = {};
+  // Keys let go while a menu had the keyboard: they count as down until the window has seen
+  // WM_ENTERIDLE, as a menu's own loop would have seen them go down first.
+  std::vector<int> menuKeyReleases;
   int pumpDepth = 0;
   bool filterInstalled = false;
   bool appActive = false;  // as last told to the windows with WM_ACTIVATEAPP
@@ -41,13 +45,33 @@ QueueService& Queue() {
   return service;
 }
 
+// A key that an open menu takes never reaches the queue; it still counts as seen by the program.
+void MenuKey(int vk, bool press) {
+  QueueService& q = Queue();
+  if (vk <= 0 || vk >= 256) return;
+  if (press) {
+    q.syncDown[vk] = q.syncSeen[vk] = true;
+  } else {
+    q.menuKeyReleases.push_back(vk);
+  }
+}
+
+void ApplyMenuKeyReleases() {
+  QueueService& q = Queue();
+  for (int vk : q.menuKeyReleases)
+    q.syncDown[vk] = false;
+  q.menuKeyReleases.clear();
+}
+
 class InputFilter : public QObject {
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
       auto* k = static_cast<QKeyEvent*>(event);
       int vk = VirtualKeyFromQt(k->key(), k->modifiers());
-      if (vk) SetLiveKeyState(vk, event->type() == QEvent::KeyPress);
+      const bool press = event->type() == QEvent::KeyPress;
+      if (vk) SetLiveKeyState(vk, press);
+      if (vk && MenuActive()) MenuKey(vk, press);
     }
     return QObject::eventFilter(object, event);
   }
@@ -412,10 +436,12 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT min, UINT max) {
 
 BOOL WaitMessage() {
   PumpQt();
+  if (!MenuActive()) ApplyMenuKeyReleases();
   if (QueueHasWork()) return TRUE;
   if (MenuActive()) {
     HWND owner = MenuOwner();
     SendMessage(owner, WM_ENTERIDLE, MSGF_MENU, static_cast<LPARAM>(owner));
+    ApplyMenuKeyReleases();
     PumpQt();
     if (QueueHasWork()) return TRUE;
   }
