@@ -44,7 +44,8 @@ struct HelpViewerState {
   std::string path;  // the file `file` was read from
   HelpFile file;
   std::vector<Page> history;
-  size_t position = 0;  // the page shown, an index into history
+  size_t position = 0;          // the page shown, an index into history
+  HelpEngine engine = nullptr;  // installed in place of the window
 };
 
 HelpViewerState& Viewer() {
@@ -251,8 +252,13 @@ bool Load(HWND owner, const char* helpFile) {
 
 }  // namespace
 
+void SetHelpEngine(HelpEngine engine) {
+  Viewer().engine = engine;
+}
+
 BOOL WinHelp(HWND owner, const char* helpFile, UINT command, DWORD data) {
   HelpViewerState& v = Viewer();
+  if (v.engine) return v.engine(owner, helpFile, command, data);
   if (command == HELP_QUIT) {
     if (v.window) {
       SavePlacement(v.window);
