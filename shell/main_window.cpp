@@ -89,7 +89,8 @@ bool RunCommand(HWND hwnd, WORD id) {
     case kCmdHelpOnHelp:
       ShowHelp(id, id);
       return true;
-    case kCmdHelpWhat:  // help mode comes with help
+    case kCmdHelpWhat:
+      StartHelpMode();
       return true;
   }
   for (const DialogCommand& command : kDialogCommands) {
@@ -178,9 +179,14 @@ LRESULT OnInitMenuPopup(HWND hwnd, WPARAM wParam, LPARAM lParam) {
       case kOptionsPopup:
         CheckMenuItem(popup, kCmdAlwaysOnTop, Checked(options.AlwaysOnTop));
         CheckMenuItem(popup, kCmdKeyClicks, Checked(options.KeyClicks));
-        // The conversion calculator and help are not part of the program yet: their items
-        // stay grayed.
+        // The conversion calculator is not part of the program yet: its item stays grayed.
         break;
+      case kHelpPopup: {
+        const UINT state = MF_BYCOMMAND | (HelpFileExists() ? MF_ENABLED : MF_GRAYED);
+        for (WORD item : {kCmdHelpIndex, kCmdHelpWhat, kCmdHelpOnHelp})
+          EnableMenuItem(popup, item, state);
+        break;
+      }
     }
   }
   return DefWindowProc(hwnd, WM_INITMENUPOPUP, wParam, lParam);
@@ -391,9 +397,7 @@ LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
       return OnChar(hwnd, wParam, lParam);
     case WM_KEYDOWN:
-      // F1 opens help; without a help file it does nothing.
-      if (wParam == VK_F1) return 1;
-      return DefWindowProc(hwnd, message, wParam, lParam);
+      return HelpKeyDown(hwnd, wParam, lParam);
     case WM_PAINT:
       return OnPaint(hwnd);
     case WM_ERASEBKGND:
@@ -436,7 +440,16 @@ LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
         return 1;
       }
+      if (HelpSetCursor(hwnd, lParam)) return 1;
       return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_INITMENU:
+      HelpInitMenu();
+      return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_MENUSELECT:
+      HelpMenuSelect(wParam, lParam);
+      return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_ENTERIDLE:
+      return HelpEnterIdle(hwnd, wParam, lParam);
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }

@@ -1,6 +1,7 @@
 // The main window's menu, resource "NUMIRA". Items whose windows are not part of the program yet
-// (the editors, the viewers, the schedule, key clicks, the conversion calculator, help and
-// About) are in their places but grayed; nothing enables them.
+// (the editors, the viewers, the schedule, key clicks, the conversion calculator and About) are in
+// their places but grayed; nothing enables them. The main window enables the help items when the
+// help file exists.
 #include <iterator>
 
 #include "app/context.h"
@@ -37,9 +38,9 @@ constexpr MenuEntry kEntries[] = {
     {MF_STRING | kLater | MF_END, kCmdConversion, "&Use Conversion Calculator..."},
 
     {MF_POPUP | MF_END, 0, "&Help"},
-    {MF_STRING | kLater, kCmdHelpIndex, "&Index\tF1"},
-    {MF_STRING | kLater, kCmdHelpWhat, "&What is that...\tShift+F1"},
-    {MF_STRING | kLater, kCmdHelpOnHelp, "&Help on Help"},
+    {MF_STRING, kCmdHelpIndex, "&Index\tF1"},
+    {MF_STRING, kCmdHelpWhat, "&What is that...\tShift+F1"},
+    {MF_STRING, kCmdHelpOnHelp, "&Help on Help"},
     {MF_SEPARATOR, 0, nullptr},
     {MF_STRING | kLater | MF_END, kCmdAbout, "&About Numira Calculator..."},
 };

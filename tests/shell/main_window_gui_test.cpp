@@ -254,8 +254,7 @@ TEST_F(ShellTest, MenuPopupsSetTheirItemsAndLeaveTheLaterWindowsGrayed) {
     SendMessage(startup.MainWindow, WM_INITMENUPOPUP, static_cast<WPARAM>(GetSubMenu(bar, index)),
                 MAKELPARAM(static_cast<WORD>(index), 0));
   for (WORD later : {kCmdEditRegisters, kCmdEditCashFlows, kCmdStackViewer, kCmdFinRegViewer,
-                     kCmdStatViewer, kCmdSchedule, kCmdKeyClicks, kCmdConversion, kCmdHelpIndex,
-                     kCmdHelpWhat, kCmdHelpOnHelp, kCmdAbout})
+                     kCmdStatViewer, kCmdSchedule, kCmdKeyClicks, kCmdConversion, kCmdAbout})
     EXPECT_TRUE(ItemState(bar, later) & MF_GRAYED) << later;
   for (WORD ready : {kCmdOpen, kCmdSaveAs, kCmdExit, kCmdCopy, kCmdAlwaysOnTop})
     EXPECT_FALSE(ItemState(bar, ready) & MF_GRAYED) << ready;
