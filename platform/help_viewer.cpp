@@ -126,6 +126,9 @@ class HelpWindow : public QWidget {
     search_ = new QLineEdit;
     search_->setObjectName("search");
     search_->setPlaceholderText("Search all topics");
+    // A narrow window narrows the buttons to their text before the search field gets too short
+    // to type in.
+    search_->setMinimumWidth(search_->fontMetrics().horizontalAdvance(QString(12, 'm')));
     auto* find = Button("find", "F&ind");
     for (QWidget* w : {static_cast<QWidget*>(index_), static_cast<QWidget*>(back_),
                        static_cast<QWidget*>(forward_)})
@@ -219,6 +222,7 @@ class HelpWindow : public QWidget {
     auto* b = new QPushButton(text);
     b->setObjectName(name);
     b->setAutoDefault(false);
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text().remove('&')) + 16);
     return b;
   }
 

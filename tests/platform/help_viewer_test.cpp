@@ -216,6 +216,16 @@ TEST_F(HelpViewerTest, QuitClosesTheWindowAndItsPlaceIsKept) {
   EXPECT_EQ(Window()->size(), QSize(600, 520));
 }
 
+TEST_F(HelpViewerTest, AtItsNarrowestTheSearchFieldStillShowsItsPrompt) {
+  ASSERT_EQ(Help(HELP_INDEX), TRUE);
+  Window()->resize(1, 1);
+  QApplication::processEvents();
+  QLineEdit* search = Child<QLineEdit>("search");
+  ASSERT_NE(search, nullptr);
+  EXPECT_GE(search->width(), search->fontMetrics().horizontalAdvance(search->placeholderText()));
+  EXPECT_LE(Window()->width(), 400) << "narrow enough to sit beside the calculator";
+}
+
 BOOL RecordHelp(HWND, const char*, UINT command, DWORD data) {
   recordedHelp.push_back({command, data});
   return TRUE;
