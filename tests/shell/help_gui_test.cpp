@@ -228,17 +228,21 @@ TEST_F(HelpTest, ShiftF1StopsARunningProgramFirst) {
   EXPECT_EQ(GetCursor(), HelpCursor());
 }
 
-// The File popup of the menu bar, opened as a click on "File" opens it.
-QMenu* OpenFileMenu() {
+QMenuBar* MenuBar() {
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w->property("numiraWindow").toInt() != startup.MainWindow.id) continue;
-    if (QMenuBar* bar = w->findChild<QMenuBar*>()) {
-      QMenu* file = bar->actions().at(0)->menu();
-      file->popup(QPoint(0, 0));
-      return file;
-    }
+    if (QMenuBar* bar = w->findChild<QMenuBar*>()) return bar;
   }
   return nullptr;
+}
+
+// The File popup of the menu bar, opened as a click on "File" opens it.
+QMenu* OpenFileMenu() {
+  QMenuBar* bar = MenuBar();
+  if (!bar) return nullptr;
+  QMenu* file = bar->actions().at(0)->menu();
+  file->popup(QPoint(0, 0));
+  return file;
 }
 
 // F1 goes down and up while the open menu has the keyboard; then the program waits for input
@@ -252,6 +256,25 @@ void PressF1InMenu(QMenu* menu) {
   QTimer::singleShot(100, qApp, [] {});
   WaitMessage();
   Pump();
+}
+
+// In help mode the question mark stays while the user walks the menu: on the bar and on the
+// popups opened; out of it the menu has the arrow.
+TEST_F(HelpTest, TheMenuKeepsTheHelpCursorInHelpMode) {
+  for (bool helpMode : {true, false}) {
+    if (helpMode) StartHelpMode();
+    // The pointer goes over "File" on the bar, then a click opens it.
+    QMenuBar* bar = MenuBar();
+    ASSERT_TRUE(bar);
+    emit bar->hovered(bar->actions().at(0));
+    QMenu* file = OpenFileMenu();
+    ASSERT_TRUE(file);
+    const Qt::CursorShape shape = helpMode ? Qt::BitmapCursor : Qt::ArrowCursor;
+    EXPECT_EQ(bar->cursor().shape(), shape) << helpMode;
+    EXPECT_EQ(file->cursor().shape(), shape) << helpMode;
+    EndMenu();
+    helpState.HelpMode = false;
+  }
 }
 
 TEST_F(HelpTest, F1InAnOpenMenuClosesItAndExplainsTheHighlightedItem) {
