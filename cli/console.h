@@ -3,5 +3,5 @@
 #pragma once
 
 // Runs the console; returns the exit status (0 done, 2 unknown token or bad option, 3 a data
-// file of --state or --save that could not be read or written).
+// file of --state or --save that could not be read or written, 4 no schedule for --schedule).
 int ConsoleMain(int argc, char** argv);

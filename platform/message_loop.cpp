@@ -64,6 +64,9 @@ void ApplyMenuKeyReleases() {
 }
 
 class InputFilter : public QObject {
+ public:
+  using QObject::QObject;
+
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
@@ -118,7 +121,8 @@ void InstallInputFilter() {
   QueueService& q = Queue();
   if (q.filterInstalled || !QApplication::instance()) return;
   q.filterInstalled = true;
-  QApplication::instance()->installEventFilter(new InputFilter);
+  // The application owns the filter and deletes it with itself.
+  QApplication::instance()->installEventFilter(new InputFilter(QApplication::instance()));
   // The program gaining or losing the activation reaches every top-level window as
   // WM_ACTIVATEAPP (wParam nonzero when it becomes active), through the queue like other input.
   QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
