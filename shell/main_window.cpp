@@ -96,7 +96,8 @@ bool RunCommand(HWND hwnd, WORD id) {
     case kCmdHelpOnHelp:
       ShowHelp(id, id);
       return true;
-    case kCmdHelpWhat:  // help mode comes with help
+    case kCmdHelpWhat:
+      StartHelpMode();
       return true;
   }
   for (const DialogCommand& command : kDialogCommands) {
@@ -194,6 +195,12 @@ LRESULT OnInitMenuPopup(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         EnableMenuItem(popup, kCmdConversion,
                        MF_BYCOMMAND | (ConversionCalculatorExists() ? MF_ENABLED : MF_GRAYED));
         break;
+      case kHelpPopup: {
+        const UINT state = MF_BYCOMMAND | (HelpFileExists() ? MF_ENABLED : MF_GRAYED);
+        for (WORD item : {kCmdHelpIndex, kCmdHelpWhat, kCmdHelpOnHelp})
+          EnableMenuItem(popup, item, state);
+        break;
+      }
     }
   }
   return DefWindowProc(hwnd, WM_INITMENUPOPUP, wParam, lParam);
@@ -406,9 +413,7 @@ LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
       return OnChar(hwnd, wParam, lParam);
     case WM_KEYDOWN:
-      // F1 opens help; without a help file it does nothing.
-      if (wParam == VK_F1) return 1;
-      return DefWindowProc(hwnd, message, wParam, lParam);
+      return HelpKeyDown(hwnd, wParam, lParam);
     case WM_PAINT:
       return OnPaint(hwnd);
     case WM_ERASEBKGND:
@@ -454,7 +459,16 @@ LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
         return 1;
       }
+      if (HelpSetCursor(hwnd, lParam)) return 1;
       return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_INITMENU:
+      HelpInitMenu();
+      return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_MENUSELECT:
+      HelpMenuSelect(wParam, lParam);
+      return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_ENTERIDLE:
+      return HelpEnterIdle(hwnd, wParam, lParam);
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }

@@ -3,11 +3,14 @@
 typed with xdotool, a key clicked at its place on the face, x copied with Ctrl+C and read with
 xclip, a number pasted from xclip, the window closed by its Off key, the state and settings files
 checked, the state found again at the next start, a second copy activating the first, a data file
-named on the command line, the option Always on Top kept from the settings. A screenshot of the face is kept under the build directory.
+named on the command line, the option Always on Top kept from the settings; the help window
+opened by F1, by context-help mode and by F1 in an open menu. Screenshots of the face and of the
+help window are kept under the build directory.
 
     numira_e2e.py CASE --numira PATH --artifacts DIR
 
-CASE is "session", "command-line", "viewers" or "editors". Every wait is bounded; the X server and every program
+CASE is "session", "command-line", "viewers", "editors", "splash-about", "converter" or
+"help". Every wait is bounded; the X server and every program
 started are stopped at the end, whatever happens.
 """
 import argparse
@@ -22,7 +25,11 @@ import time
 # Places on a face of 640 x 480 (the first start on a 1024 x 768 screen), relative to the
 # window: the centres of the 7 key and of the Off key.
 SEVEN_KEY = (413, 143)
+FIVE_KEY = (474, 238)
 OFF_KEY = (40, 427)
+FILE_MENU = (20, 8)
+# The search field of the help window at its narrowest, relative to that window.
+SEARCH_FIELD = (256, 21)
 
 
 class Failure(Exception):
@@ -459,8 +466,61 @@ def converter(d):
     d.close_by_off_key(p)
 
 
+
+def help_window(d):
+    # The calculator at the left edge, its help window beside it (both places as kept in the
+    # settings file), so that neither covers the other.
+    state = os.path.join(d.config, "numira")
+    os.makedirs(state, exist_ok=True)
+    with open(os.path.join(state, "NUMIRA.INI"), "w") as f:
+        f.write("[Location]\nX=0\nY=16\nWidth=640\nHeight=480\n"
+                "[Help]\nX=630\nY=0\nWidth=385\nHeight=740\n")
+    p = d.start_numira()
+    d.type("12")
+    d.key("Return")
+
+    # F1: the index.
+    d.key("F1")
+    helper = wait_for(lambda: d.windows("Numira Help - Index"), 10, "the help index")[0]
+    time.sleep(0.5)
+    d.screenshot("numira-help-index.png")
+
+    # Typing into the help window's search field while the calculator's loop runs.
+    d.run("xdotool", "mousemove", "--window", helper, str(SEARCH_FIELD[0]), str(SEARCH_FIELD[1]),
+          "click", "1")
+    d.type("mortgage")
+    d.key("Return")
+    wait_for(lambda: d.windows("Numira Help - Search"), 5, "the search results")
+
+    # Shift+F1, then a click on the 5 key: its topic, and the calculator unchanged.
+    d.focus()
+    d.key("shift+F1")
+    d.click(FIVE_KEY)
+    wait_for(lambda: d.windows("Numira Help - The 5 key"), 5, "the topic of the 5 key")
+    time.sleep(0.5)
+    d.screenshot("numira-help-topic.png")
+    d.focus()
+    d.copied_x("12")
+    d.click(FIVE_KEY)
+    d.copied_x("5")
+
+    # F1 in the open File menu explains the item highlighted, Save As, and does not open it.
+    d.run("xdotool", "mousemove", "--window", d.window, str(FILE_MENU[0]), str(FILE_MENU[1]),
+          "click", "1")
+    time.sleep(0.3)
+    d.key("Down", "Down", "F1")
+    wait_for(lambda: d.windows("Numira Help - File / Save As..."), 5, "the topic of Save As")
+    check(not d.windows("Save As"), "the Save As dialog opened")
+
+    # Closing the calculator closes its help window, which keeps its place.
+    d.focus()
+    d.close_by_off_key(p)
+    check("[Help]\nX=630\nY=0\n" in d.file("NUMIRA.INI"), "the help window's place was not kept")
+
+
 CASES = {"session": session, "command-line": command_line, "viewers": viewers,
-         "editors": editors, "splash-about": splash_about, "converter": converter}
+         "editors": editors, "splash-about": splash_about, "converter": converter,
+         "help": help_window}
 
 
 def main():

@@ -359,7 +359,7 @@ TEST_F(ShellTest, MenuPopupsSetTheirItemsAndLeaveTheLaterWindowsGrayed) {
   for (int index = 0; index < 5; ++index)
     SendMessage(startup.MainWindow, WM_INITMENUPOPUP, static_cast<WPARAM>(GetSubMenu(bar, index)),
                 MAKELPARAM(static_cast<WORD>(index), 0));
-  for (WORD later : {kCmdSchedule, kCmdHelpIndex, kCmdHelpWhat, kCmdHelpOnHelp})
+  for (WORD later : {kCmdSchedule})
     EXPECT_TRUE(ItemState(bar, later) & MF_GRAYED) << later;
   for (WORD ready :
        {kCmdOpen, kCmdSaveAs, kCmdExit, kCmdCopy, kCmdAlwaysOnTop, kCmdEditRegisters,
