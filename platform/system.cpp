@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/gdi_internal.h"
+#include "platform/test_hooks_internal.h"
 #include "platform/window_internal.h"
 
 extern char** environ;
@@ -113,7 +114,8 @@ DWORD GetVersion() {
 }
 
 DWORD GetWinFlags() {
-  return WF_PMODE | WF_ENHANCED | WF_CPU486 | WF_80x87;
+  DWORD flags = WF_PMODE | WF_ENHANCED | WF_CPU486 | WF_80x87;
+  return platform_internal::CoprocessorHidden() ? flags & ~WF_80x87 : flags;
 }
 
 DWORD GetFreeSpace(UINT) {

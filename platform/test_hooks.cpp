@@ -13,6 +13,7 @@ namespace {
 
 struct HookState {
   int screenWidth = 0, screenHeight = 0, screenColors = 0;
+  bool noCoprocessor = false;
 };
 
 HookState& Hooks() {
@@ -80,6 +81,10 @@ int QtKeyFor(int vk) {
 
 namespace platform_internal {
 
+bool CoprocessorHidden() {
+  return Hooks().noCoprocessor;
+}
+
 int ScreenCapsOverride(int index) {
   switch (index) {
     case HORZRES:
@@ -104,6 +109,10 @@ void SetScreenCaps(int width, int height, int colors) {
 
 void ResetScreenCaps() {
   SetScreenCaps(0, 0, 0);
+}
+
+void HideCoprocessor(bool hidden) {
+  Hooks().noCoprocessor = hidden;
 }
 
 void PressKey(HWND hwnd, int virtualKey, bool shift, bool control, bool alt,

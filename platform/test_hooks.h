@@ -13,6 +13,9 @@ namespace platform_test {
 // Screen capabilities reported by GetDeviceCaps for the display (0 keeps the real value).
 void SetScreenCaps(int width, int height, int colors);
 void ResetScreenCaps();
+// GetWinFlags reports no floating-point coprocessor while hidden (the path of a machine
+// without one).
+void HideCoprocessor(bool hidden);
 
 // Discards every discardable global block that is not locked.
 void DiscardDiscardableMemory();

@@ -4,5 +4,6 @@
 namespace platform_internal {
 
 int ScreenCapsOverride(int index);  // 0 when not overridden
+bool CoprocessorHidden();           // GetWinFlags leaves out WF_80x87
 
 }  // namespace platform_internal
