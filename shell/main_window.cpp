@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "face/face.h"
+#include "reports/reports.h"
 #include "resources/string_table.h"
 #include "shell/app.h"
 
@@ -38,8 +39,8 @@ constexpr DialogCommand kDialogCommands[] = {
     {kCmdStackViewer, 30001, nullptr, &viewers.StackViewer},
     {kCmdFinRegViewer, 30002, nullptr, &viewers.FinRegViewer},
     {kCmdStatViewer, 30003, nullptr, &viewers.StatViewer},
-    {kCmdSchedule, 30000, nullptr, nullptr},  // "AnnSchedule"
-    {kCmdAbout, 20000, nullptr, nullptr},     // "About"
+    {kCmdSchedule, 30000, ANNUITYDLG, nullptr},  // "AnnSchedule"
+    {kCmdAbout, 20000, nullptr, nullptr},        // "About"
 };
 
 void RunDialogCommand(const DialogCommand& command) {
@@ -429,6 +430,10 @@ LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       ShutDown(hwnd);
       return 0;
+    case WM_RENDERFORMAT:
+      SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
+      if (RenderScheduleFormat(static_cast<UINT>(wParam))) return 0;
+      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_RENDERALLFORMATS:
       return OnRenderAllFormats(hwnd, wParam, lParam);
     case WM_SETCURSOR:

@@ -110,4 +110,5 @@ const AcceleratorTemplate kAcceleratorTable = {MAKEINTRESOURCE(kAcceleratorTable
 void RegisterAppResources() {
   AddMenuTemplate(&kMainMenu);
   AddAcceleratorTemplate(&kAcceleratorTable);
+  RegisterScheduleDialogs();
 }

@@ -7,5 +7,12 @@
 extern const MenuTemplate kMainMenu;
 extern const AcceleratorTemplate kAcceleratorTable;
 
-// Makes the menu and the accelerator table findable by LoadMenu and LoadAccelerators.
+// Makes the menu, the accelerator table and the dialog templates findable by LoadMenu,
+// LoadAccelerators and DialogBox.
 void RegisterAppResources();
+
+// The amortization schedule's dialogs: "ANNSCHEDULE", "ABORTBOX" and "GRAPH".
+extern const DialogTemplate kScheduleDialog;
+extern const DialogTemplate kAbortBoxDialog;
+extern const DialogTemplate kGraphDialog;
+void RegisterScheduleDialogs();

@@ -1,5 +1,5 @@
 // The main window's menu, resource "NUMIRA". Items whose windows are not part of the program yet
-// (the editors, the viewers, the schedule, key clicks, the conversion calculator, help and
+// (the editors, the viewers, key clicks, the conversion calculator, help and
 // About) are in their places but grayed; nothing enables them.
 #include <iterator>
 
@@ -29,7 +29,7 @@ constexpr MenuEntry kEntries[] = {
     {MF_STRING | kLater, kCmdFinRegViewer, "&Financial Registers..."},
     {MF_STRING | kLater, kCmdStatViewer, "S&tatistics..."},
     {MF_SEPARATOR, 0, nullptr},
-    {MF_STRING | kLater | MF_END, kCmdSchedule, "&Amortization Schedule..."},
+    {MF_STRING | MF_END, kCmdSchedule, "&Amortization Schedule..."},
 
     {MF_POPUP, 0, "&Options"},
     {MF_STRING, kCmdAlwaysOnTop, "&Always on Top"},
