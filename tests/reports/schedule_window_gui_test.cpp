@@ -284,6 +284,18 @@ TEST_F(ScheduleWindowTest, ReopeningOrCopyingXEndsThePendingCopy) {
   EXPECT_FALSE(ScheduleCopyPending());
   EXPECT_EQ(Paste(Csv()), "");
 
+  // A copy already pasted once is on the clipboard; a new copy replaces it.
+  ASSERT_TRUE(Open());
+  Press(1001);
+  Close();
+  EXPECT_NE(Paste(Csv()), "");
+  ASSERT_TRUE(Open());
+  Press(1001);
+  Close();
+  ASSERT_TRUE(Open());
+  Close();
+  EXPECT_EQ(Paste(Csv()), "");
+
   ASSERT_TRUE(Open());
   Press(1001);
   Close();

@@ -253,11 +253,11 @@ TEST_F(ShellTest, MenuPopupsSetTheirItemsAndLeaveTheLaterWindowsGrayed) {
   for (int index = 0; index < 5; ++index)
     SendMessage(startup.MainWindow, WM_INITMENUPOPUP, static_cast<WPARAM>(GetSubMenu(bar, index)),
                 MAKELPARAM(static_cast<WORD>(index), 0));
-  for (WORD later : {kCmdEditRegisters, kCmdEditCashFlows, kCmdStackViewer, kCmdFinRegViewer,
-                     kCmdStatViewer, kCmdSchedule, kCmdKeyClicks, kCmdConversion, kCmdHelpIndex,
-                     kCmdHelpWhat, kCmdHelpOnHelp, kCmdAbout})
+  for (WORD later :
+       {kCmdEditRegisters, kCmdEditCashFlows, kCmdStackViewer, kCmdFinRegViewer, kCmdStatViewer,
+        kCmdKeyClicks, kCmdConversion, kCmdHelpIndex, kCmdHelpWhat, kCmdHelpOnHelp, kCmdAbout})
     EXPECT_TRUE(ItemState(bar, later) & MF_GRAYED) << later;
-  for (WORD ready : {kCmdOpen, kCmdSaveAs, kCmdExit, kCmdCopy, kCmdAlwaysOnTop})
+  for (WORD ready : {kCmdOpen, kCmdSaveAs, kCmdExit, kCmdCopy, kCmdAlwaysOnTop, kCmdSchedule})
     EXPECT_FALSE(ItemState(bar, ready) & MF_GRAYED) << ready;
 
   // Paste follows the clipboard; Always on Top shows the option.
