@@ -3,6 +3,7 @@
 // totals and summary written by FillScheduleWindow, the pattern background, and the Copy, Graph
 // and Print commands. A fault of its own computation closes it with a message box.
 #include <cstdio>
+#include <utility>
 
 #include "app/context.h"
 #include "engine/engine.h"
@@ -88,13 +89,17 @@ bool StartUp(HWND dialog) {
   ScheduleInputs inputs = ScheduleInputsOf(machine);
   ScheduleHooks hooks{PumpBeforeOddRow, ClearBusyCursor, ClearBusyCursor,
                       !(GetWinFlags() & WF_80x87)};
-  if (!ComputeSchedule(inputs, scheduleWindow.rows, &hooks)) {
+  // The rows are computed apart and handed over only while the window still exists: a message
+  // dispatched between rows may destroy it, and with it release the subsystem's store.
+  ScheduleRowStore rows;
+  if (!ComputeSchedule(inputs, rows, &hooks)) {
     MessageBeep(0);
     MessageBox(dialog, kNotEnoughMemory, nullptr, MB_OK);
     EndDialog(dialog, 0);
     return false;
   }
   if (!IsWindow(dialog)) return false;
+  scheduleWindow.rows = std::move(rows);
   if (inputs.periods < 2) EnableWindow(GetDlgItem(dialog, kIdGraph), FALSE);
   HFONT fixed(GetStockObject(ANSI_FIXED_FONT));
   for (int id : kIdFixedFont) {

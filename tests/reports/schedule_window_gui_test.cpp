@@ -174,6 +174,16 @@ TEST_F(ScheduleWindowTest, FaultsCloseTheWindowWithTheirBoxes) {
   EXPECT_EQ(platform_test::MessageBoxLog()[0].caption, startup.AppBaseName);
   EXPECT_FALSE(ScheduleWindowOpen);
 
+  // A rate whose yearly power overflows: an error of the mathematical library.
+  platform_test::MessageBoxLog().clear();
+  KeyLoan(1);
+  machine.i = 1e420L;
+  EXPECT_EQ(RunModal(), 0);
+  ASSERT_EQ(platform_test::MessageBoxLog().size(), 1u);
+  EXPECT_EQ(platform_test::MessageBoxLog()[0].text, "Overflow");
+  EXPECT_EQ(platform_test::MessageBoxLog()[0].caption, "Error...");
+  EXPECT_FALSE(ScheduleWindowOpen);
+
   platform_test::MessageBoxLog().clear();
   KeyLoan(2045);
   EXPECT_EQ(RunModal(), 0);
@@ -240,6 +250,31 @@ TEST_F(ScheduleWindowTest, OneMessageIsDispatchedBeforeEveryOddRow) {
     Close();
   }
   DestroyWindow(recorder);
+}
+
+// Destroys the schedule window from a message dispatched between its rows.
+LRESULT DestroyerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_USER + 9) return DefWindowProc(hwnd, message, wParam, lParam);
+  if (scheduleWindow.window) DestroyWindow(scheduleWindow.window);
+  return 0;
+}
+
+TEST_F(ScheduleWindowTest, AWindowDestroyedBetweenRowsLeavesNoRowsBehind) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = DestroyerProc;
+  wc.hInstance = startup.AppInstance;
+  wc.lpszClassName = "ScheduleDestroyer";
+  RegisterClass(&wc);
+  HWND destroyer = CreateWindow("ScheduleDestroyer", "", WS_POPUP, 0, 0, 1, 1, HWND(), HMENU(),
+                                startup.AppInstance);
+  KeyLoan();
+  PostMessage(destroyer, WM_USER + 9, 0, 0);
+  HWND made = CreateDialog(startup.AppInstance, "AnnSchedule", startup.MainWindow, ANNUITYDLG);
+  EXPECT_FALSE(made);
+  EXPECT_FALSE(ScheduleWindowOpen);
+  EXPECT_TRUE(scheduleWindow.rows.rows.empty());
+  EXPECT_TRUE(platform_test::MessageBoxLog().empty());
+  DestroyWindow(destroyer);
 }
 
 TEST_F(ScheduleWindowTest, CopyIsRenderedFromTheSnapshotAfterCloseAndChanges) {
@@ -338,6 +373,45 @@ TEST_F(ScheduleWindowTest, PrintsPagesWithFootersAndLeavesAPendingCopyWhole) {
   EXPECT_NE(printed.find(last), std::string::npos);
   Close();
   EXPECT_EQ(CountLines(Paste(Csv()), ",\n"), 360);
+}
+
+// Dispatched while the pages go out: reads the "Printing..." window and presses its Cancel.
+std::string printingDevice, printingProgress;
+LRESULT CancelPrintingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_USER + 8) return DefWindowProc(hwnd, message, wParam, lParam);
+  HWND box = FindWindow(nullptr, "Printing...");
+  if (!box || !printingDevice.empty()) return 0;
+  char text[256] = "";
+  GetDlgItemText(box, 101, text, sizeof text);
+  printingDevice = text;
+  GetDlgItemText(box, 102, text, sizeof text);
+  printingProgress = text;
+  SendMessage(box, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(box, IDCANCEL), BN_CLICKED));
+  return 0;
+}
+
+TEST_F(ScheduleWindowTest, CancelInThePrintingWindowEndsTheDocumentQuietly) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = CancelPrintingProc;
+  wc.hInstance = startup.AppInstance;
+  wc.lpszClassName = "PrintCanceller";
+  RegisterClass(&wc);
+  HWND canceller = CreateWindow("PrintCanceller", "", WS_POPUP, 0, 0, 1, 1, HWND(), HMENU(),
+                                startup.AppInstance);
+  KeyLoan();
+  ASSERT_TRUE(Open());
+  std::string pdf = shell_test::ConfigDir() + "/cancelled.pdf";
+  platform_test::PushPrintDialogAnswer(pdf);
+  printingDevice.clear();
+  PostMessage(canceller, WM_USER + 8, 0, 0);
+  Press(1003);
+  EXPECT_EQ(printingDevice, "PDF on " + pdf);
+  EXPECT_EQ(printingProgress, "Printing page 1 of 6");
+  EXPECT_FALSE(FindWindow(nullptr, "Printing..."));
+  EXPECT_TRUE(IsWindowEnabled(dialog));
+  EXPECT_TRUE(platform_test::MessageBoxLog().empty());  // a cancel is not an error
+  EXPECT_EQ(PdfText(pdf).find("Page 2 of 6"), std::string::npos);
+  DestroyWindow(canceller);
 }
 
 // The colour of a chart's pixel at fractions of its width and height (0, 0 is bottom left).
