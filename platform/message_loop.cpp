@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <deque>
+#include <vector>
 
 #include "platform/gdi_internal.h"
 #include "platform/instance_internal.h"
@@ -32,6 +33,9 @@ struct QueueService {
   bool syncSeen[256] = {};
   bool asyncDown[256] = {};
   bool toggled[256] = {};
+  // Keys let go while a menu had the keyboard: they count as down until the window has seen
+  // WM_ENTERIDLE, as a menu's own loop would have seen them go down first.
+  std::vector<int> menuKeyReleases;
   int pumpDepth = 0;
   bool filterInstalled = false;
   bool appActive = false;  // as last told to the windows with WM_ACTIVATEAPP
@@ -40,6 +44,24 @@ struct QueueService {
 QueueService& Queue() {
   static QueueService service;
   return service;
+}
+
+// A key that an open menu takes never reaches the queue; it still counts as seen by the program.
+void MenuKey(int vk, bool press) {
+  QueueService& q = Queue();
+  if (vk <= 0 || vk >= 256) return;
+  if (press) {
+    q.syncDown[vk] = q.syncSeen[vk] = true;
+  } else {
+    q.menuKeyReleases.push_back(vk);
+  }
+}
+
+void ApplyMenuKeyReleases() {
+  QueueService& q = Queue();
+  for (int vk : q.menuKeyReleases)
+    q.syncDown[vk] = false;
+  q.menuKeyReleases.clear();
 }
 
 class InputFilter : public QObject {
@@ -51,7 +73,9 @@ class InputFilter : public QObject {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
       auto* k = static_cast<QKeyEvent*>(event);
       int vk = VirtualKeyFromQt(k->key(), k->modifiers());
-      if (vk) SetLiveKeyState(vk, event->type() == QEvent::KeyPress);
+      const bool press = event->type() == QEvent::KeyPress;
+      if (vk) SetLiveKeyState(vk, press);
+      if (vk && MenuActive()) MenuKey(vk, press);
     }
     return QObject::eventFilter(object, event);
   }
@@ -435,10 +459,12 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT min, UINT max) {
 
 BOOL WaitMessage() {
   PumpQt();
+  if (!MenuActive()) ApplyMenuKeyReleases();
   if (QueueHasWork()) return TRUE;
   if (MenuActive()) {
     HWND owner = MenuOwner();
     SendMessage(owner, WM_ENTERIDLE, MSGF_MENU, static_cast<LPARAM>(owner));
+    ApplyMenuKeyReleases();
     PumpQt();
     if (QueueHasWork()) return TRUE;
   }

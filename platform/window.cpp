@@ -405,6 +405,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETCURSOR: {
       if (w->parent && SendMessage(w->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
       int hit = static_cast<int16_t>(LOWORD(lParam));
+      // Asked about a child's client area, a parent leaves the cursor to the child's class.
+      if (hit == HTCLIENT && HWND(wParam) != hwnd) return FALSE;
       if (hit == HTCLIENT && w->cursor) {
         SetCursor(w->cursor);
         return TRUE;

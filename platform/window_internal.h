@@ -153,6 +153,8 @@ void QtFocusChanged(HWND hwnd);
 void MouseOver(HWND hwnd, int hitTest, UINT mouseMessage);
 // Shows `cursor` over the program's windows at once.
 void ApplyCursor(const QCursor& cursor);
+// The cursor last set with SetCursor (the arrow before any).
+QCursor CurrentCursor();
 
 // The standard classes (the control classes and the dialog class).
 void RegisterBuiltinClasses();

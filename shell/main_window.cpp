@@ -39,8 +39,8 @@ constexpr DialogCommand kDialogCommands[] = {
     {kCmdStackViewer, 30001, STACKDLG, &viewers.StackViewer},
     {kCmdFinRegViewer, 30002, FINREGDLG, &viewers.FinRegViewer},
     {kCmdStatViewer, 30003, STATDLG, &viewers.StatViewer},
-    {kCmdSchedule, 30000, nullptr, nullptr},  // "AnnSchedule"
-    {kCmdAbout, 20000, ABOUTDLG, nullptr},    // "About"
+    {kCmdSchedule, 30000, ANNUITYDLG, nullptr},  // "AnnSchedule"
+    {kCmdAbout, 20000, ABOUTDLG, nullptr},       // "About"
 };
 
 void RunDialogCommand(const DialogCommand& command) {
@@ -96,7 +96,8 @@ bool RunCommand(HWND hwnd, WORD id) {
     case kCmdHelpOnHelp:
       ShowHelp(id, id);
       return true;
-    case kCmdHelpWhat:  // help mode comes with help
+    case kCmdHelpWhat:
+      StartHelpMode();
       return true;
   }
   for (const DialogCommand& command : kDialogCommands) {
@@ -194,6 +195,12 @@ LRESULT OnInitMenuPopup(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         EnableMenuItem(popup, kCmdConversion,
                        MF_BYCOMMAND | (ConversionCalculatorExists() ? MF_ENABLED : MF_GRAYED));
         break;
+      case kHelpPopup: {
+        const UINT state = MF_BYCOMMAND | (HelpFileExists() ? MF_ENABLED : MF_GRAYED);
+        for (WORD item : {kCmdHelpIndex, kCmdHelpWhat, kCmdHelpOnHelp})
+          EnableMenuItem(popup, item, state);
+        break;
+      }
     }
   }
   return DefWindowProc(hwnd, WM_INITMENUPOPUP, wParam, lParam);
@@ -406,9 +413,7 @@ LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
       return OnChar(hwnd, wParam, lParam);
     case WM_KEYDOWN:
-      // F1 opens help; without a help file it does nothing.
-      if (wParam == VK_F1) return 1;
-      return DefWindowProc(hwnd, message, wParam, lParam);
+      return HelpKeyDown(hwnd, wParam, lParam);
     case WM_PAINT:
       return OnPaint(hwnd);
     case WM_ERASEBKGND:
@@ -447,6 +452,10 @@ LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCDESTROY:
       if (options.KeyClicks) StopSound();
       return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_RENDERFORMAT:
+      SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
+      if (RenderScheduleFormat(static_cast<UINT>(wParam))) return 0;
+      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_RENDERALLFORMATS:
       return OnRenderAllFormats(hwnd, wParam, lParam);
     case WM_SETCURSOR:
@@ -454,7 +463,16 @@ LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
         return 1;
       }
+      if (HelpSetCursor(hwnd, lParam)) return 1;
       return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_INITMENU:
+      HelpInitMenu();
+      return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_MENUSELECT:
+      HelpMenuSelect(wParam, lParam);
+      return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_ENTERIDLE:
+      return HelpEnterIdle(hwnd, wParam, lParam);
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }

@@ -179,6 +179,7 @@ int RunMessageLoop() {
 
 void ShutDown(HWND hwnd) {
   SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
+  QuitHelp();
   EnableWindow(hwnd, FALSE);
   ShowWindow(hwnd, SW_HIDE);
   HWND focus = GetFocus();
