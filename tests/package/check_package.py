@@ -2,8 +2,8 @@
 """The Debian package as a user gets it: built with CPack from the build tree into a directory of
 its own, its fields and file list checked, unpacked with dpkg-deb into a scratch root, and the
 unpacked programs run from there: numira-keys on a calculation, numira on an X server of its own
-(Xvfb) with typed keys and the clipboard, the converter started from its menu item, each
-program's version. The desktop entry, the AppStream
+(Xvfb) with typed keys and the clipboard, a help topic shown from the installed help file, the
+converter started from its menu item, each program's version. The desktop entry, the AppStream
 metadata, the manual pages and the MIME package go through their validators, the MIME package
 also through update-mime-database and gio, which must name the data file type for a file by its
 name and for one by its first line; lintian must find no error.
@@ -27,8 +27,9 @@ import xml.etree.ElementTree as ET
 
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 MIME_TYPE = "application/x-numira-data"
-# Places on the face of the first start (640 x 480): the Off key, the Options menu.
+# Places on the face of 640 x 480: the Off key, the 5 key, the Options menu.
 OFF_KEY = (40, 427)
+FIVE_KEY = (474, 238)
 OPTIONS_MENU = (153, 9)
 
 failures = []
@@ -205,8 +206,9 @@ def check_mime_types(root, data_file, scratch):
 
 
 def check_window(root, scratch, artifacts):
-    """The unpacked calculator on an X server of its own: keys typed, x copied, closed by its
-    Off key, which writes the state file. Returns that file."""
+    """The unpacked calculator on an X server of its own: the converter started from the menu,
+    keys typed, x copied, a help topic shown, the window closed by its Off key, which writes the
+    state file. Returns that file."""
     read, write = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
                              "-nolisten", "tcp", "-noreset"], pass_fds=[write],
@@ -226,8 +228,13 @@ def check_window(root, scratch, artifacts):
             return None
         config = os.path.join(scratch, "config")
         runtime = os.path.join(scratch, "runtime")
-        os.makedirs(config)
+        os.makedirs(os.path.join(config, "numira"))
         os.makedirs(runtime, mode=0o700)
+        # The calculator at the left edge and its help window beside it, so that neither covers
+        # the other.
+        with open(os.path.join(config, "numira", "NUMIRA.INI"), "w") as f:
+            f.write("[Location]\nX=0\nY=16\nWidth=640\nHeight=480\n"
+                    "[Help]\nX=630\nY=0\nWidth=385\nHeight=740\n")
         env = dict(os.environ, DISPLAY=":" + number.decode().strip(), XDG_CONFIG_HOME=config,
                    XDG_RUNTIME_DIR=runtime, LC_ALL="C.UTF-8")
         env.pop("QT_QPA_PLATFORM", None)
@@ -278,6 +285,15 @@ def check_window(root, scratch, artifacts):
         check(copied, "the unpacked numira did not compute and copy the payment")
         os.makedirs(artifacts, exist_ok=True)
         x("import", "-window", window, os.path.join(artifacts, "numira.png"))
+
+        # Help mode and a click on the 5 key: its topic, from the help file of the unpacked tree
+        # (in share/numira, not beside the program).
+        x("xdotool", "key", "shift+F1")
+        x("xdotool", "mousemove", "--window", window, str(FIVE_KEY[0]), str(FIVE_KEY[1]),
+          "click", "1")
+        check(wait_for(lambda: named("Numira Help - The 5 key"), 10),
+              "the unpacked numira showed no help topic")
+        x("xdotool", "windowfocus", "--sync", window)
         x("xdotool", "mousemove", "--window", window, str(OFF_KEY[0]), str(OFF_KEY[1]), "click", "1")
         try:
             status = numira.wait(10)
