@@ -79,7 +79,7 @@ bool WriteDataFileWithRetry(const char* path, const char* shownName);
 
 // --- Clipboard ------------------------------------------------------------------------------
 
-// Edit / Copy: x as text ("%.*LG", 15 digits).
+// Edit / Copy: x as text ("%.*LG", 15 digits) with the decimal character of the moment.
 void CopyX(HWND hwnd);
 // True when the clipboard holds a number Paste accepts; `value` (optional) gets it, or 0.
 bool ClipboardNumber(HWND hwnd, Real* value);
