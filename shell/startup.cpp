@@ -138,6 +138,10 @@ bool PreTranslateDialogMessage(MSG* msg) {
 
 void DispatchLoopMessage(MSG* msg) {
   if (PreTranslateDialogMessage(msg)) return;
+  // The decimal character of the international settings keys the decimal point as "." does:
+  // in a comma-decimal locale people type "," and the keypad's decimal key sends it.
+  if (msg->message == WM_CHAR && machine.decimalChar && msg->wParam == BYTE(machine.decimalChar))
+    msg->wParam = '.';
   if (startup.AcceleratorTable &&
       TranslateAccelerator(startup.MainWindow, startup.AcceleratorTable, msg))
     return;

@@ -82,6 +82,7 @@ constexpr ACCEL kEntries[] = {
     {VS, 'U', kKeySigma},
     {VC, VK_ADD, kKeySigma},
     {CH, '.', kKeyPoint},
+    {V, VK_DECIMAL, kKeyPoint},  // whatever character the keypad's layout gives it
     {CH, '%', kKeyPercent},
     {CH, '/', kKeyDivide},
     {V, VK_DIVIDE, kKeyDivide},

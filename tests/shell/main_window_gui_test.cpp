@@ -232,6 +232,36 @@ TEST_F(ShellTest, CharactersWithoutAcceleratorBeepStopARunOrClearAnError) {
   EXPECT_EQ(platform_test::BeepLog().size(), 2u);  // the error's own beep, no other
 }
 
+// "1", the decimal key under test, "5", Enter: x is 1.5 when that key keyed the decimal point.
+TEST_F(ShellTest, TheDecimalCharacterAndTheKeypadDecimalKeyKeyThePoint) {
+  const struct {
+    char decimal;
+    int virtualKey;
+    const char* text;
+    bool keysPoint;
+  } cases[] = {
+      {',', VK_OEM_COMMA, ",", true},  {',', VK_DECIMAL, ",", true},
+      {',', VK_OEM_PERIOD, ".", true}, {'.', VK_OEM_PERIOD, ".", true},
+      {'.', VK_DECIMAL, ",", true},    {'.', VK_DECIMAL, ".", true},
+      {'.', VK_OEM_COMMA, ",", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.decimal << " " << c.virtualKey << " " << c.text);
+    machine = MachineState{};
+    machine.decimalChar = c.decimal;
+    machine.thousandsSeparator = c.decimal == ',' ? '.' : ',';
+    platform_test::BeepLog().clear();
+    platform_test::PressKey(startup.MainWindow, '1', false, false, false, "1");
+    platform_test::PressKey(startup.MainWindow, c.virtualKey, false, false, false, c.text);
+    platform_test::PressKey(startup.MainWindow, '5', false, false, false, "5");
+    platform_test::PressKey(startup.MainWindow, VK_RETURN, false, false, false, "\r");
+    Pump();
+    EXPECT_EQ(machine.x, c.keysPoint ? 1.5L : 15);
+    EXPECT_EQ(platform_test::BeepLog().size(), c.keysPoint ? 0u : 1u);
+  }
+  machine = MachineState{};
+}
+
 TEST_F(ShellTest, CommandsWaitWhileMinimisedUnlessAProgramRuns) {
   ShowWindow(startup.MainWindow, SW_MINIMIZE);
   ASSERT_TRUE(IsIconic(startup.MainWindow));
