@@ -28,7 +28,8 @@ constexpr const char* kUsage =
     "Keys the tokens into the calculator and prints the display. Without tokens the tokens\n"
     "are read from standard input; on a terminal a line at a time.\n"
     "\n"
-    "Tokens: numbers (12.5, -3, 1e-5), key names (n i PV PMT FV CHS ENTER + - * / ...),\n"
+    "Tokens: numbers (12.5, -3, 1e-5; the point may also be written as the decimal character\n"
+    "the display shows, 1,5 under --intl . ,), key names (n i PV PMT FV CHS ENTER + - * / ...),\n"
     "shifted functions (AMORT NPV IRR 12x CF0 CFj DATE sqrt LN FIX2 SCI ...), #NN for a raw\n"
     "key code, BKSP for the erase command. '#' followed by a space starts a comment.\n"
     "\n"
@@ -160,7 +161,7 @@ std::string StateJson() {
 // Keys one token; false when the token is unknown.
 bool KeyToken(const std::string& token) {
   std::vector<int> keys;
-  if (!TokenToKeys(token, keys)) return false;
+  if (!TokenToKeys(token, keys, machine.decimalChar)) return false;
   for (int key : keys) {
     if (key == kEraseCommand)
       PressErase();

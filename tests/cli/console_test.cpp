@@ -43,6 +43,7 @@ TEST(Console, PrintsTheDisplayAfterTheLastToken) {
       {{"STO", "EEX", "D.MY", "5", "SCI"}, " 5.00  000  [BEGIN D.MY C]\n"},
       {{"1", "ENTER", "0", "/"}, "ERROR: Division by Zero\n"},
       {{"--intl", ".", ",", "1234.5", "ENTER"}, " 1.234,50\n"},
+      {{"--intl", ".", ",", "1234,5", "ENTER"}, " 1.234,50\n"},
   };
   // BEG is in the second case only: each run starts from a fresh calculator.
   cases[6].out = " 5.00  000  [D.MY C]\n";
