@@ -65,6 +65,10 @@ void ReadSettings(Placement* saved);
 void WriteSettings(HWND mainWindow);
 // The full path of the state file NUMIRA.FIN.
 void StateFilePath(char* out, int size);
+// The directory of the last data file opened or saved ("" when none was), as NUMIRA.INI keeps
+// it; RememberDataFileDirectory keeps the directory of `filePath` there at once.
+void ReadDataFileDirectory(char* out, int size);
+void RememberDataFileDirectory(const char* filePath);
 
 // --- Data files -----------------------------------------------------------------------------
 
