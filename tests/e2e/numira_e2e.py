@@ -7,7 +7,8 @@ named on the command line, the option Always on Top kept from the settings. A sc
 
     numira_e2e.py CASE --numira PATH --artifacts DIR
 
-CASE is "session" or "command-line". Every wait is bounded; the X server and every program
+CASE is "session", "command-line" or "desktop" (the conventions of a Linux desktop: a
+comma-decimal locale, Ctrl+Q, --help and --version, where the file dialogs start). Every wait is bounded; the X server and every program
 started are stopped at the end, whatever happens.
 """
 import argparse
@@ -269,7 +270,64 @@ def command_line(d):
               "with %r it said %r" % (extra, result.stderr))
 
 
-CASES = {"session": session, "command-line": command_line}
+def desktop(d):
+    # --help and --version answer on the terminal, even without a display, and show no window.
+    no_display = {k: v for k, v in d.env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    for option, start in (("--help", "usage: numira"), ("--version", "numira ")):
+        for env in (d.env, no_display):
+            result = subprocess.run([d.numira, option], env=env, capture_output=True, text=True,
+                                    timeout=10)
+            check(result.returncode == 0 and result.stdout.startswith(start),
+                  "%s said %r, status %d" % (option, result.stdout, result.returncode))
+    check(not d.windows("Numira"), "--help showed a window")
+
+    # A comma-decimal locale: "," and the keypad's decimal key key the point, Copy writes the
+    # decimal comma, and what it copied pastes back as the same number.
+    settings = os.path.join(d.config, "numira")
+    os.makedirs(settings)
+    with open(os.path.join(settings, "win.ini"), "w") as f:
+        f.write("[intl]\nsThousand=.\nsDecimal=,\n")
+    documents = os.path.join(d.home, "Documents")
+    os.makedirs(documents)
+    with open(os.path.join(d.config, "user-dirs.dirs"), "w") as f:
+        f.write('XDG_DOCUMENTS_DIR="%s"\n' % documents)
+    data_file(os.path.join(documents, "loan.FIN"), "123.25")
+
+    p = d.start_numira()
+    d.type("1234,5")
+    d.key("Return")
+    d.copied_x("1234,5")
+    d.type("2")
+    d.key("KP_Decimal")
+    d.type("5+")
+    d.copied_x("1237")
+    d.paste("1.234,5")
+    d.type("+")
+    d.copied_x("2471,5")
+    d.key("ctrl+v")  # the copy pasted back: the same number, not ten times larger
+    d.type("-")
+    d.copied_x("0")
+
+    # The Open dialog starts in the documents directory: a bare name is found there.
+    d.key("alt+f", "o")
+    dialog = wait_for(lambda: d.windows("Open"), 15, "the Open dialog")[0]
+    d.run("xdotool", "windowfocus", "--sync", dialog)
+    d.type("loan.FIN")
+    d.key("Return")
+    wait_for(lambda: not d.windows("Open"), 10, "the Open dialog to close")
+    d.focus()
+    d.copied_x("123,25")
+    d.screenshot("numira-comma-decimal.png")
+
+    # Ctrl+Q closes the window as Exit does: the state is saved, the status is 0.
+    d.key("ctrl+q")
+    check(p.wait(10) == 0, "numira ended with status %s" % p.returncode)
+    check(d.file("NUMIRA.FIN").split("\n")[146] == "123.25", "the state was not saved")
+    check("DataDirectory=%s\n" % documents in d.file("NUMIRA.INI"),
+          "the directory was not kept: " + d.file("NUMIRA.INI"))
+
+
+CASES = {"session": session, "command-line": command_line, "desktop": desktop}
 
 
 def main():
