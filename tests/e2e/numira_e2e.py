@@ -134,13 +134,17 @@ class Desktop:
         return result.stdout if result.returncode == 0 else None
 
     def copied_x(self, expected):
-        """Ctrl+C, then the clipboard as xclip reads it, once it shows `expected`."""
+        """Ctrl+C, then the clipboard as xclip reads it, once it shows `expected`. Ctrl+C is
+        pressed again every second: a window that has just got its input back from a dialog may
+        not have taken the first."""
         self.key("ctrl+c")
         seen = []
 
         def matches():
             text = self.clipboard()
             seen.append(text)
+            if text != expected and len(seen) % 10 == 0:
+                self.key("ctrl+c")
             return text == expected
 
         try:
@@ -313,6 +317,7 @@ def desktop(d):
     dialog = wait_for(lambda: d.windows("Open"), 15, "the Open dialog")[0]
     d.run("xdotool", "windowfocus", "--sync", dialog)
     d.type("loan.FIN")
+    d.screenshot("numira-open-dialog.png")
     d.key("Return")
     wait_for(lambda: not d.windows("Open"), 10, "the Open dialog to close")
     d.focus()
