@@ -48,6 +48,10 @@ void PressKey(HWND button, int code);
 // A running program's key: processed at once while the program runs, posted otherwise, dropped
 // while an error is shown.
 void FeedKey(int16_t key);
+// The block a second copy of the program hands the first in WM_COPYDATA: the absolute path of a
+// data file named on its command line, with its terminating zero. The main window opens it as
+// File / Open does, once the message has been answered, then comes to the front.
+constexpr uintptr_t kCopyDataOpenFile = 0x4F50454E;  // "OPEN"
 // Posts WM_CLOSE to the main window (the Off key).
 void RequestClose();
 void RefreshIntlSettings();

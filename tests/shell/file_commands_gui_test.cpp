@@ -93,6 +93,40 @@ TEST_F(FileCommandTest, TheDialogsStartWhereTheLastFileWasOpenedOrSaved) {
   EXPECT_EQ(OpenDialogStart(), Path("home/Documents"));
 }
 
+LRESULT HandPath(uintptr_t what, const std::string& bytes) {
+  COPYDATASTRUCT data{what, static_cast<DWORD>(bytes.size()), bytes.data()};
+  return SendMessage(startup.MainWindow, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+}
+
+TEST_F(FileCommandTest, APathHandedOverIsOpenedAsOpenDoesAndTheWindowComesBack) {
+  const std::string good = SavedFile("handed.FIN", 8.25);
+  ShowWindow(startup.MainWindow, SW_MINIMIZE);
+  machine.x = 1;
+  EXPECT_EQ(HandPath(kCopyDataOpenFile, good + '\0'), TRUE);
+  EXPECT_EQ(machine.x, 1);  // opened once the sender has its answer
+  Pump();
+  EXPECT_EQ(machine.x, 8.25);
+  EXPECT_EQ(DisplayText(), " 8.25");
+  EXPECT_FALSE(IsIconic(startup.MainWindow));
+  EXPECT_TRUE(platform_test::MessageBoxLog().empty());
+
+  // A foreign file gets Open's box.
+  WriteFile(Path("foreign.FIN"), "Data file for: otherprog \n20\n");
+  EXPECT_EQ(HandPath(kCopyDataOpenFile, Path("foreign.FIN") + '\0'), TRUE);
+  Pump();
+  ASSERT_EQ(platform_test::MessageBoxLog().size(), 1u);
+  EXPECT_EQ(platform_test::MessageBoxLog()[0].text,
+            Path("foreign.FIN") + " is not a NUMIRA data file");
+  EXPECT_EQ(machine.x, 8.25);
+
+  // Blocks that are not an absolute path ended by a zero are refused.
+  for (const std::string& bad : {good, std::string("handed.FIN") + '\0', std::string(1, '\0')})
+    EXPECT_EQ(HandPath(kCopyDataOpenFile, bad), FALSE);
+  EXPECT_EQ(HandPath(kCopyDataOpenFile + 1, good + '\0'), FALSE);
+  Pump();
+  EXPECT_EQ(platform_test::MessageBoxLog().size(), 1u);
+}
+
 TEST_F(FileCommandTest, CancellingOpenChangesNothing) {
   machine.x = 3;
   platform_test::PushFileDialogAnswer("");
