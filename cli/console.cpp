@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "engine/key_table.h"
 #include "engine/recording_host.h"
 #include "platform/profile.h"
+#include "reports/schedule_text.h"
 #include "resources/string_table.h"
 #include "shell/data_file.h"
 
@@ -45,6 +47,9 @@ constexpr const char* kUsage =
     "                   settings of win.ini, else the locale, else , and .)\n"
     "  --state FILE     load a data file (.FIN) before the first key\n"
     "  --save FILE      write a data file after the last key\n"
+    "  --schedule KIND  after the last key print the amortization schedule of the financial\n"
+    "                   registers instead of the display: 'text' as it is printed (lines\n"
+    "                   end in CR LF), 'csv' as comma-separated values\n"
     "  --help           show this text\n"
     "  --version        show the version\n"
     "\n"
@@ -53,7 +58,8 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 done, 1 the calculator ends showing an error, 2 unknown token or bad\n"
     "option (reported with its place: position N among the arguments, line L, token T of\n"
-    "standard input), 3 a data file that could not be read or written.\n";
+    "standard input), 3 a data file that could not be read or written, 4 no schedule (n above\n"
+    "2044, or bad annuity data).\n";
 
 struct Options {
   bool json = false;
@@ -63,6 +69,7 @@ struct Options {
   char decimal = '.';
   std::string statePath;
   std::string savePath;
+  std::optional<ScheduleTextKind> schedule;
   long long maxSteps = 1000000;
   std::vector<std::string> tokens;
 };
@@ -268,6 +275,14 @@ int ParseOptions(int argc, char** argv, Options& options) {
         return 2;
       }
       (arg == "--state" ? options.statePath : options.savePath) = argv[++k];
+    } else if (arg == "--schedule") {
+      const std::string kind = k + 1 < argc ? argv[k + 1] : "";
+      if (kind != "text" && kind != "csv") {
+        std::fprintf(stderr, "numira-keys: --schedule takes text or csv\n");
+        return 2;
+      }
+      options.schedule = kind == "csv" ? ScheduleTextKind::Csv : ScheduleTextKind::Print;
+      ++k;
     } else if (arg == "--max-steps") {
       if (k + 1 >= argc || !ParseStepCount(argv[k + 1], options.maxSteps)) {
         std::fprintf(stderr, "numira-keys: --max-steps takes a count of steps, 0 or more\n");
@@ -354,10 +369,43 @@ int SaveState(const Options& options) {
   return kDataFileFailed;
 }
 
-// The status of a session that keyed all its tokens: the save's, else whether the calculator
-// ends showing an error.
-int EndStatus(const Options& options) {
+constexpr int kNoSchedule = 4;
+
+// --schedule: the schedule of the financial registers as the window program exports it, or the
+// exit status and the reason there is none.
+int PrintSchedule(ScheduleTextKind kind) {
+  const ScheduleInputs inputs = ScheduleInputsOf(machine);
+  ScheduleRowStore store;
+  std::optional<std::string> text;
+  const char* reason = "bad annuity data";
+  try {
+    if (!ComputeSchedule(inputs, store)) {
+      reason = "n above 2044";
+    } else {
+      const ScheduleSummary summary = SummarizeSchedule(machine.n, inputs, SumSchedule(store.rows));
+      text = BuildScheduleText(kind, &inputs, MakeExportHeaderRows(summary), store);
+    }
+  } catch (const MathError&) {
+  }
+  if (!text) {
+    std::fprintf(stderr, "numira-keys: no schedule: %s\n", reason);
+    return kNoSchedule;
+  }
+  std::fwrite(text->data(), 1, text->size(), stdout);
+  std::fflush(stdout);
+  return 0;
+}
+
+// The status of a session that keyed all its tokens, after what it prints at the end (the
+// schedule asked for, else the display when `showDisplay`): a failed save's, the schedule's,
+// else whether the calculator ends showing an error.
+int EndStatus(const Options& options, bool showDisplay) {
   if (int status = SaveState(options); status != 0) return status;
+  if (options.schedule) {
+    if (int status = PrintSchedule(*options.schedule); status != 0) return status;
+  } else if (showDisplay && !options.trace) {
+    PrintDisplay(options);
+  }
   return machine.entryState == EntryState::ErrorShown ? kErrorShown : 0;
 }
 
@@ -435,7 +483,7 @@ int ConsoleMain(int argc, char** argv) {
 
   if (options.tokens.empty() && isatty(STDIN_FILENO)) {
     Interactive(options);
-    return EndStatus(options);
+    return EndStatus(options, false);
   }
   if (options.tokens.empty()) {
     std::string text;
@@ -444,7 +492,5 @@ int ConsoleMain(int argc, char** argv) {
   } else if (!KeyTokens(options.tokens, options, 0)) {
     return kUnknownToken;
   }
-  const int status = EndStatus(options);
-  if (status != kDataFileFailed && !options.trace) PrintDisplay(options);
-  return status;
+  return EndStatus(options, true);
 }
