@@ -8,7 +8,8 @@ named on the command line, the option Always on Top kept from the settings. A sc
     numira_e2e.py CASE --numira PATH --artifacts DIR
 
 CASE is "session", "command-line" or "desktop" (the conventions of a Linux desktop: a
-comma-decimal locale, Ctrl+Q, --help and --version, where the file dialogs start). Every wait is bounded; the X server and every program
+comma-decimal locale, Ctrl+Q, --help and --version, where the file dialogs start, a file handed
+to the running copy). Every wait is bounded; the X server and every program
 started are stopped at the end, whatever happens.
 """
 import argparse
@@ -327,10 +328,19 @@ def desktop(d):
     d.copied_x("123,25")
     d.screenshot("numira-comma-decimal.png")
 
+    # A data file named to a second copy, relative to its own directory, is opened by the first.
+    data_file(os.path.join(documents, "other.FIN"), "77.5")
+    second = subprocess.run([d.numira, "other.FIN"], env=d.env, cwd=documents,
+                            capture_output=True, text=True, timeout=15)
+    check(second.returncode == 0, "the second copy ended with %d" % second.returncode)
+    check(p.poll() is None and len(d.windows("Numira")) == 1, "not the one first copy")
+    d.focus()
+    d.copied_x("77,5")
+
     # Ctrl+Q closes the window as Exit does: the state is saved, the status is 0.
     d.key("ctrl+q")
     check(p.wait(10) == 0, "numira ended with status %s" % p.returncode)
-    check(d.file("NUMIRA.FIN").split("\n")[146] == "123.25", "the state was not saved")
+    check(d.file("NUMIRA.FIN").split("\n")[146] == "77.5", "the state was not saved")
     check("DataDirectory=%s\n" % documents in d.file("NUMIRA.INI"),
           "the directory was not kept: " + d.file("NUMIRA.INI"))
 
