@@ -227,6 +227,10 @@ HINSTANCE ProgramInstance() {
 int RunWinMain(int argc, char** argv, WINMAIN winMain) {
   std::unique_ptr<QApplication> app;
   if (!QApplication::instance()) app = std::make_unique<QApplication>(argc, argv);
+  // Wayland compositors match a window to its desktop entry by this name: the program's own.
+  char path[4096];
+  int n = GetModuleFileName(HINSTANCE(), path, sizeof path);
+  QGuiApplication::setDesktopFileName(QFileInfo(QString::fromLocal8Bit(path, n)).fileName());
   InstallInputFilter();
   Start();
   std::string commandLine;

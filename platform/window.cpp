@@ -216,6 +216,7 @@ HWND CreateWindow(const char* className, const char* title, DWORD style, int x, 
     if (!(style & WS_CAPTION) && !(style & WS_POPUP)) flags = Qt::Window;
     frame->setWindowFlags(flags);
     frame->setWindowTitle(ToUnicode(w->text.c_str(), -1, ANSI_CHARSET));
+    if (cls->wc.hIcon) frame->setWindowIcon(WindowIcon(cls->wc.hIcon));
     w->widget = MakeTopClientWidget(h, frame);
     frame->move(x, y);
     frame->resize(std::max(1, width), std::max(1, height));

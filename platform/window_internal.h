@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QIcon>
 #include <QImage>
 #include <QPointer>
 #include <QRegion>
@@ -99,6 +100,9 @@ void NotifySize(WindowRecord* w, bool force);
 // The client widget of a child window the layer paints itself.
 void MakeClientWidget(WindowRecord* w);
 QImage IconImage(HICON icon);
+// An icon as a window shows it: the resource image, with the same icon's images of other sizes
+// ("name-16" .. "name-256") where the resources have them.
+QIcon WindowIcon(HICON icon);
 // The window of a widget (0 for none).
 HWND WindowOfWidget(const QObject* widget);
 QWidget* ParentWidgetFor(WindowRecord* w);

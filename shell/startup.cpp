@@ -100,11 +100,14 @@ bool RegisterWindowClasses() {
   main.lpfnWndProc = MAINWNDPROC;
   main.hInstance = startup.AppInstance;
   main.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
+  // The desktop shows the program's icon on the window, in the task bar and the switcher.
+  main.hIcon = LoadIcon(startup.AppInstance, startup.AppBaseName);
   main.lpszMenuName = startup.AppBaseName;
   main.lpszClassName = startup.AppBaseName;
   if (!RegisterClass(&main)) return false;
 
   WNDCLASS display = main;
+  display.hIcon = HICON();
   display.lpfnWndProc = CALCDISPPROC;
   display.lpszMenuName = nullptr;
   display.lpszClassName = StringText(kTextCalcDisp);

@@ -14,6 +14,7 @@ started are stopped at the end, whatever happens.
 """
 import argparse
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -119,6 +120,11 @@ class Desktop:
         self.window = window
         self.focus()
         return p
+
+    def icon_sizes(self, window):
+        """The sizes of the icons the window offers the desktop (_NET_WM_ICON)."""
+        text = self.run("xprop", "-id", window, "_NET_WM_ICON").stdout
+        return re.findall(r"Icon \((\d+ x \d+)\)", text)
 
     def focus(self):
         self.run("xdotool", "windowfocus", "--sync", self.window)
@@ -302,6 +308,7 @@ def desktop(d):
     data_file(os.path.join(documents, "loan.FIN"), "123.25")
 
     p = d.start_numira()
+    check(len(d.icon_sizes(d.window)) >= 4, "the window's icons: %r" % d.icon_sizes(d.window))
     d.type("1234,5")
     d.key("Return")
     d.copied_x("1234,5")
@@ -319,6 +326,7 @@ def desktop(d):
     # The Open dialog starts in the documents directory: a bare name is found there.
     d.key("alt+f", "o")
     dialog = wait_for(lambda: d.windows("Open"), 15, "the Open dialog")[0]
+    check(len(d.icon_sizes(dialog)) >= 4, "the dialog's icons: %r" % d.icon_sizes(dialog))
     d.run("xdotool", "windowfocus", "--sync", dialog)
     d.type("loan.FIN")
     d.screenshot("numira-open-dialog.png")

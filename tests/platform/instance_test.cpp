@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <cstdlib>
 #include <string>
 
@@ -39,6 +41,11 @@ const std::string kHandedBytes = std::string("/tmp/a file.FIN") + '\0';
 
 int FirstCopy(HINSTANCE instance, HINSTANCE previous, const char*, int) {
   EXPECT_FALSE(previous);
+  // The desktop entry a compositor matches the windows to is named after the program file.
+  char exe[4096];
+  int n = GetModuleFileName(HINSTANCE(), exe, sizeof exe);
+  EXPECT_EQ(QGuiApplication::desktopFileName(),
+            QFileInfo(QString::fromLocal8Bit(exe, n)).fileName());
   std::string handed;
   RecordingHook() = [&](HWND, UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
     if (message != WM_COPYDATA) return false;

@@ -1,6 +1,11 @@
 // The main window: every key by click, by keystroke and from a running program with its source,
 // the viewers' refresh after every key, what a key repaints, the menu's item states, the
 // refused commands and characters, and the international settings.
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
 #include "shell_gui_fixture.h"
 
 namespace shell_test {
@@ -304,6 +309,23 @@ TEST_F(ShellTest, TheDecimalCharacterAndTheKeypadDecimalKeyKeyThePoint) {
     EXPECT_EQ(platform_test::BeepLog().size(), c.keysPoint ? 0u : 1u);
   }
   machine = MachineState{};
+}
+
+TEST_F(ShellTest, EveryTopLevelWindowShowsTheProgramIconInSeveralSizes) {
+  QWidget* frame = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->windowTitle() == "Numira" && top->isVisible()) frame = top;
+  ASSERT_TRUE(frame);
+  // The main window's own icon, and the program's, which dialogs and message boxes show.
+  for (const QIcon& icon : {frame->windowIcon(), QGuiApplication::windowIcon()}) {
+    const QList<QSize> sizes = icon.availableSizes();
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+      EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    // The 32-pixel image is the program's icon as the resources hold it.
+    const QImage drawn(NUMIRA_SOURCE_DIR "/resources/images/icons/numira.png");
+    EXPECT_EQ(icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32),
+              drawn.convertToFormat(QImage::Format_ARGB32));
+  }
 }
 
 TEST_F(ShellTest, CommandsWaitWhileMinimisedUnlessAProgramRuns) {
