@@ -305,6 +305,9 @@ int RunQtDialog(QWidget* dialog, HWND owner) {
   QMetaObject::Connection c = QObject::connect(d, &QDialog::finished, [&](int r) {
     result = r;
     done = true;
+    // The dialog may finish while the loop pumps Qt's events on its way to waiting for the
+    // next one; a message in the queue keeps it from that wait, which could be long.
+    PostMessage(HWND(), WM_NULL, 0, 0);
   });
   d->setWindowModality(Qt::ApplicationModal);
   d->show();
