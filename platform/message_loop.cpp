@@ -328,7 +328,7 @@ void InvalidateTree(WindowRecord* w, const QRegion& region, bool erase) {
     if (w->widget) w->widget->update();
     return;
   }
-  QSize size = w->parent ? w->rect.size() : w->image.size();
+  QSize size = w->parent ? w->rect.size() : ImageSize(w->image);
   QRegion r = region & QRect(QPoint(0, 0), size);
   if (r.isEmpty()) return;
   w->invalid += r;
@@ -506,7 +506,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
   if (rect) {
     region = QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
   } else {
-    QSize size = w->parent ? w->rect.size() : w->image.size();
+    QSize size = w->parent ? w->rect.size() : ImageSize(w->image);
     region = QRect(QPoint(0, 0), size);
   }
   InvalidateTree(w, region, erase != FALSE);

@@ -125,13 +125,13 @@ QRegion VisibleRegionInTop(HWND hwnd) {
   WindowRecord* w = Win(hwnd);
   if (!w) return QRegion();
   QPoint offset = OffsetInTop(hwnd);
-  QRect r(offset, w->parent ? w->rect.size() : w->image.size());
+  QRect r(offset, w->parent ? w->rect.size() : ImageSize(w->image));
   WindowRecord* a = w;
   while (a && a->parent) {
     WindowRecord* p = Win(a->parent);
     if (!p) break;
     QPoint po = OffsetInTop(a->parent);
-    r &= QRect(po, p->parent ? p->rect.size() : p->image.size());
+    r &= QRect(po, p->parent ? p->rect.size() : ImageSize(p->image));
     a = p;
   }
   QRegion region(r);

@@ -51,7 +51,10 @@ class ClientWidget : public QWidget {
     WindowRecord* w = Win(hwnd_);
     if (!w || w->image.isNull()) return;
     QPainter p(this);
-    p.drawImage(event->rect(), w->image, event->rect());
+    const qreal ratio = w->image.devicePixelRatio();
+    const QRect r = event->rect();
+    p.drawImage(r, w->image,
+                QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
   }
   void resizeEvent(QResizeEvent*) override {
     if (top_) {

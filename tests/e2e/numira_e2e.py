@@ -7,9 +7,9 @@ named on the command line, the option Always on Top kept from the settings. A sc
 
     numira_e2e.py CASE --numira PATH --artifacts DIR
 
-CASE is "session", "command-line" or "desktop" (the conventions of a Linux desktop: a
+CASE is "session", "command-line", "desktop" (the conventions of a Linux desktop: a
 comma-decimal locale, Ctrl+Q, --help and --version, where the file dialogs start, a file handed
-to the running copy). Every wait is bounded; the X server and every program
+to the running copy) or "hidpi" (a scale factor of 2). Every wait is bounded; the X server and every program
 started are stopped at the end, whatever happens.
 """
 import argparse
@@ -51,7 +51,7 @@ class Desktop:
     """An Xvfb server on a free display, an empty configuration directory, and the programs
     started on them."""
 
-    def __init__(self, numira, artifacts):
+    def __init__(self, numira, artifacts, screen="1024x768x24"):
         self.numira = numira
         self.artifacts = artifacts
         self.home = tempfile.mkdtemp(prefix="numira-e2e-")
@@ -62,7 +62,7 @@ class Desktop:
         # -noreset: without it the server resets when its last client leaves, and a program
         # started in that moment cannot connect (a restart in the session test).
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", screen, "-nolisten", "tcp",
              "-noreset"],
             pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
@@ -353,7 +353,23 @@ def desktop(d):
           "the directory was not kept: " + d.file("NUMIRA.INI"))
 
 
-CASES = {"session": session, "command-line": command_line, "desktop": desktop}
+def hidpi(d):
+    # A scale factor of 2: the face keeps its logical layout at twice the pixels (the screen of
+    # 1600 x 1200 is 800 x 600 to the program, ten sixteenths of which is 500 wide), and the
+    # screenshot shows its text and lines drawn at the screen's resolution.
+    d.env["QT_SCALE_FACTOR"] = "2"
+    p = d.start_numira()
+    geometry = d.run("xdotool", "getwindowgeometry", d.window).stdout
+    width = int(re.search(r"Geometry: (\d+)x", geometry).group(1))
+    check(width == 1000, "the window is %d pixels wide: %s" % (width, geometry))
+    d.type("1234.5")
+    d.copied_x("1234.5")
+    d.screenshot("numira-scale-2.png")
+    d.key("ctrl+q")
+    check(p.wait(10) == 0, "numira ended with status %s" % p.returncode)
+
+
+CASES = {"session": session, "command-line": command_line, "desktop": desktop, "hidpi": hidpi}
 
 
 def main():
@@ -363,7 +379,8 @@ def main():
     parser.add_argument("--artifacts", required=True)
     args = parser.parse_args()
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    d = Desktop(os.path.abspath(args.numira), args.artifacts)
+    d = Desktop(os.path.abspath(args.numira), args.artifacts,
+                "1600x1200x24" if args.case == "hidpi" else "1024x768x24")
     try:
         CASES[args.case](d)
     except (Failure, subprocess.TimeoutExpired) as e:
