@@ -67,6 +67,11 @@ struct WindowRecord {
   HFONT font;
   HCURSOR cursor;
 
+  // What assistive technology is told of a window of the program's own classes (role 0: the
+  // toolkit's own description of the widget).
+  int accessibleRole = 0;
+  QString accessibleName, accessibleDescription, accessibleValue;
+
   // Buttons.
   bool pressed = false;
   bool tracking = false;
