@@ -6,13 +6,15 @@
 #include <QAccessibleWidget>
 #include <QWidget>
 
-#include "platform/test_hooks.h"
+#include "platform/accessibility.h"
 #include "platform/text_internal.h"
 #include "platform/window_internal.h"
 
 using namespace platform_internal;
 
 namespace {
+
+AccessibleValueObserver valueObserver = nullptr;
 
 QAccessible::Role RoleOf(int role) {
   return role == ROLE_SYSTEM_PUSHBUTTON ? QAccessible::Button : QAccessible::StaticText;
@@ -88,15 +90,12 @@ BOOL SetWindowAccessibleValue(HWND hwnd, const char* value) {
   w->accessibleValue = ToUnicode(value ? value : "", -1, ANSI_CHARSET);
   QAccessibleValueChangeEvent event(w->widget.data(), w->accessibleValue);
   QAccessible::updateAccessibility(&event);
-  auto& log = platform_test::AccessibleAnnouncements();
-  if (log.size() >= 64) log.erase(log.begin());
-  log.push_back({hwnd, w->accessibleValue.toStdString()});
+  if (valueObserver) valueObserver(hwnd, w->accessibleValue.toUtf8().constData());
   return TRUE;
 }
 
-std::vector<platform_test::AccessibleAnnouncement>& platform_test::AccessibleAnnouncements() {
-  static std::vector<AccessibleAnnouncement> log;
-  return log;
+void SetAccessibleValueObserver(AccessibleValueObserver observer) {
+  valueObserver = observer;
 }
 
 BOOL SetWindowToolTip(HWND hwnd, const char* text) {

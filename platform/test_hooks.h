@@ -5,7 +5,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/types.h"
 
@@ -26,14 +25,5 @@ void ClickAt(HWND hwnd, int x, int y);
 
 // Dispatches queued messages (and paints) until the queue is empty; answers how many.
 int PumpMessages();
-
-// The latest value changes announced to assistive technology (at most 64; the window and the
-// value in UTF-8). Offscreen no assistive technology listens, so Qt drops the events; tests read
-// what was sent here.
-struct AccessibleAnnouncement {
-  HWND hwnd;
-  std::string value;
-};
-std::vector<AccessibleAnnouncement>& AccessibleAnnouncements();
 
 }  // namespace platform_test

@@ -4,6 +4,8 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QWidget>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "shell_gui_fixture.h"
@@ -22,11 +24,16 @@ QAccessibleInterface* InterfaceOf(HWND hwnd) {
   return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
 }
 
-// The values announced for `hwnd`, oldest first.
+// The values announced, oldest first, with their windows.
+std::vector<std::pair<HWND, std::string>> announced;
+void Announced(HWND hwnd, const char* value) {
+  announced.push_back({hwnd, value});
+}
+
 std::vector<std::string> AnnouncedFor(HWND hwnd) {
   std::vector<std::string> out;
-  for (const auto& a : platform_test::AccessibleAnnouncements())
-    if (a.hwnd == hwnd) out.push_back(a.value);
+  for (const auto& [window, value] : announced)
+    if (window == hwnd) out.push_back(value);
   return out;
 }
 
@@ -45,17 +52,19 @@ TEST_F(ShellTest, TheDisplayReadsAsItsTextExponentAndAnnunciators) {
       {{kKey2, kKeyEEX, kKey5, kKeyCHS, kKeyF}, "2.  -005  [f]"},
       {{kKeyG, kKey7}, "0.00002  [BEGIN]"},  // g BEG,
   };
+  SetAccessibleValueObserver(Announced);
   for (const auto& c : cases) {
-    platform_test::AccessibleAnnouncements().clear();
+    announced.clear();
     for (int key : c.keys)
       SendMessage(startup.MainWindow, WM_COMMAND, static_cast<WPARAM>(key), 0);
     Pump();
     EXPECT_EQ(display->text(QAccessible::Value).toStdString(), c.reading);
     // Each refresh is announced, the last with what the display now shows.
-    const std::vector<std::string> announced = AnnouncedFor(displayWindow);
-    ASSERT_FALSE(announced.empty()) << c.reading;
-    EXPECT_EQ(announced.back(), c.reading);
+    const std::vector<std::string> forDisplay = AnnouncedFor(displayWindow);
+    ASSERT_FALSE(forDisplay.empty()) << c.reading;
+    EXPECT_EQ(forDisplay.back(), c.reading);
   }
+  SetAccessibleValueObserver(nullptr);
 }
 
 TEST_F(ShellTest, KeysAreButtonsNamedByLabelWithTheirFunctionsAndKeystroke) {
