@@ -9,6 +9,7 @@
 
 #include "platform/menus_internal.h"
 #include "platform/message_loop_internal.h"
+#include "platform/test_hooks_internal.h"
 #include "platform/window_internal.h"
 
 namespace platform_internal {
@@ -55,6 +56,7 @@ class ClientWidget : public QWidget {
     const QRect r = event->rect();
     p.drawImage(r, w->image,
                 QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+    NoteShown(hwnd_, event->region());
   }
   void resizeEvent(QResizeEvent*) override {
     if (top_) {
@@ -86,7 +88,10 @@ class ClientWidget : public QWidget {
   void enterEvent(QEnterEvent*) override { MouseOver(hwnd_, HTCLIENT, WM_MOUSEMOVE); }
   void keyPressEvent(QKeyEvent* e) override { QueueKeyEvent(KeyTarget(hwnd_), e, true); }
   void keyReleaseEvent(QKeyEvent* e) override { QueueKeyEvent(KeyTarget(hwnd_), e, false); }
+  // The layer draws the focus look itself (WM_SETFOCUS, WM_KILLFOCUS): Qt's own repaint of the
+  // widget on a focus change would push a whole window to the screen for nothing.
   void focusInEvent(QFocusEvent*) override { QtFocusChanged(hwnd_); }
+  void focusOutEvent(QFocusEvent*) override {}
   bool focusNextPrevChild(bool) override { return false; }  // Tab is a key like any other
 
  private:

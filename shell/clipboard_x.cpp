@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/number_text.h"
+#include "reports/reports.h"
 #include "shell/app.h"
 
 namespace {
@@ -84,6 +85,8 @@ void CopyX(HWND hwnd) {
   EmptyClipboard();
   SetClipboardData(CF_TEXT, block);
   CloseClipboard();
+  // The clipboard no longer holds a schedule copy.
+  DropPendingCopy();
 }
 
 bool ClipboardNumber(HWND hwnd, Real* value) {

@@ -15,6 +15,7 @@
 #include "resources/app/app_resources.h"
 #include "resources/string_table.h"
 #include "shell/app.h"
+#include "shell/ctl3d.h"
 
 // The program-wide record this file owns (app/context.h).
 StartupValues startup;
@@ -25,6 +26,7 @@ constexpr int kTextUnableToRun = 6005;
 constexpr int kTextDisplayDriver = 11008;
 constexpr int kTextButtonClass = 11010;
 constexpr int kTextHandCursor = 11011;
+constexpr int kTextSplash = 11017;
 // The longest path the command line may name.
 constexpr size_t kMaxPath = 4095;
 
@@ -92,6 +94,19 @@ void OutOfMemoryHandler() {
                           MB_SYSTEMMODAL | MB_ICONHAND | MB_ABORTRETRYIGNORE);
   inOutOfMemoryBox = false;
   if (answer == IDABORT) std::abort();
+}
+
+void ShowSplash(int cmdShow) {
+  if (cmdShow == SW_SHOWMINIMIZED) return;
+  startup.SplashWindow = CreateDialog(startup.AppInstance, StringText(kTextSplash), HWND(), SPLASH);
+  if (!startup.SplashWindow) return;
+  ShowWindow(startup.SplashWindow, SW_SHOW);
+  UpdateWindow(startup.SplashWindow);
+  SetTopmost(startup.SplashWindow, true);
+  // Looking at the queue (without taking anything) lets the splash reach the screen now, while
+  // the rest of the start-up goes on.
+  MSG peeked;
+  PeekMessage(&peeked, HWND(), 0, 0, PM_NOREMOVE);
 }
 
 bool RegisterWindowClasses() {
@@ -190,6 +205,7 @@ int RunMessageLoop() {
 
 void ShutDown(HWND hwnd) {
   SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
+  QuitHelp();
   EnableWindow(hwnd, FALSE);
   ShowWindow(hwnd, SW_HIDE);
   HWND focus = GetFocus();
@@ -211,7 +227,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
 
   if (previous) return ActivatePreviousInstance(previous, commandLine);
   if (!RegisterWindowClasses()) return ReportStartupFailure();
-  // The splash window is not part of the program yet: SplashWindow stays 0.
+  ShowSplash(cmdShow);
 
   Placement saved;
   ReadSettings(&saved);
@@ -227,12 +243,14 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
   // WM_CREATE records the window before it may refuse the creation.
   startup.MainWindow = created;
   if (!created) return ReportStartupFailure();
-  // The three-dimensional control library does not exist on this platform.
-  startup.Ctl3dActive = false;
+  startup.Ctl3dActive = BindCtl3d(startup.AppInstance);
   startup.AcceleratorTable =
       LoadAccelerators(startup.AppInstance, MAKEINTRESOURCE(kAcceleratorTableId));
   ShowWindow(startup.MainWindow, cmdShow);
   UpdateWindow(startup.MainWindow);
+  if (startup.SplashWindow) SendMessage(startup.SplashWindow, WM_COMMAND, IDOK, 0);
   if (options.AlwaysOnTop) SetTopmost(startup.MainWindow, true);
-  return RunMessageLoop();
+  const int quitCode = RunMessageLoop();
+  if (startup.Ctl3dActive) UnbindCtl3d(startup.AppInstance);
+  return quitCode;
 }
