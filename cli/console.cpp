@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/line_editor.h"
 #include "engine/engine.h"
 #include "engine/key_names.h"
+#include "engine/key_table.h"
 #include "engine/recording_host.h"
 #include "platform/profile.h"
 #include "reports/schedule_text.h"
@@ -28,9 +30,12 @@ constexpr const char* kUsage =
     "usage: numira-keys [options] [token ...]\n"
     "\n"
     "Keys the tokens into the calculator and prints the display. Without tokens the tokens\n"
-    "are read from standard input, each line keyed as it arrives.\n"
+    "are read from standard input, each line keyed as it arrives; on a terminal a line at a\n"
+    "time, with line editing and a history kept in the configuration directory, where\n"
+    "'help' lists the token names and 'quit' ends.\n"
     "\n"
-    "Tokens: numbers (12.5, -3, 1e-5), key names (n i PV PMT FV CHS ENTER + - * / ...),\n"
+    "Tokens: numbers (12.5, -3, 1e-5; the point may also be written as the decimal character\n"
+    "the display shows, 1,5 under --intl . ,), key names (n i PV PMT FV CHS ENTER + - * / ...),\n"
     "shifted functions (AMORT NPV IRR 12x CF0 CFj DATE sqrt LN FIX2 SCI ...), #NN for a raw\n"
     "key code, BKSP for the erase command. '#' followed by a space starts a comment.\n"
     "\n"
@@ -51,8 +56,10 @@ constexpr const char* kUsage =
     "A program started by R/S runs to its end after the token that started it; Ctrl+C stops\n"
     "it as a key pressed during the run would.\n"
     "\n"
-    "Exit status: 0 done, 2 unknown token or bad option, 3 a data file that could not be read\n"
-    "or written, 4 no schedule (n above 2044, or bad annuity data).\n";
+    "Exit status: 0 done, 1 the calculator ends showing an error, 2 unknown token or bad\n"
+    "option (reported with its place: position N among the arguments, line L, token T of\n"
+    "standard input), 3 a data file that could not be read or written, 4 no schedule (n above\n"
+    "2044, or bad annuity data).\n";
 
 struct Options {
   bool json = false;
@@ -166,7 +173,7 @@ std::string StateJson() {
 // Keys one token; false when the token is unknown.
 bool KeyToken(const std::string& token) {
   std::vector<int> keys;
-  if (!TokenToKeys(token, keys)) return false;
+  if (!TokenToKeys(token, keys, machine.decimalChar)) return false;
   for (int key : keys) {
     if (key == kEraseCommand)
       PressErase();
@@ -301,14 +308,19 @@ int ParseOptions(int argc, char** argv, Options& options) {
   return -1;
 }
 
-// Keys a list of tokens; returns false after reporting the first unknown one.
-bool KeyTokens(const std::vector<std::string>& tokens, const Options& options,
-               std::size_t& position) {
+// Keys a list of tokens: the arguments (line 0) or one line of input (counted from 1). Returns
+// false after reporting the first unknown token with its place.
+bool KeyTokens(const std::vector<std::string>& tokens, const Options& options, std::size_t line) {
+  std::size_t position = 0;
   for (const std::string& token : tokens) {
     ++position;
     if (!KeyToken(token)) {
-      std::fprintf(stderr, "numira-keys: unknown token '%s' at position %zu\n", token.c_str(),
-                   position);
+      if (line == 0)
+        std::fprintf(stderr, "numira-keys: unknown token '%s' at position %zu\n", token.c_str(),
+                     position);
+      else
+        std::fprintf(stderr, "numira-keys: unknown token '%s' at line %zu, token %zu\n",
+                     token.c_str(), line, position);
       return false;
     }
     RunToEnd(options);
@@ -329,6 +341,8 @@ void ReadIntlSettings() {
   if (text[0] != '\0') machine.currencySymbol = text[0];
 }
 
+constexpr int kErrorShown = 1;
+constexpr int kUnknownToken = 2;
 constexpr int kDataFileFailed = 3;
 
 // --state: false after saying why the file could not be loaded (the window program's message).
@@ -343,13 +357,15 @@ bool LoadState(const std::string& path) {
   return false;
 }
 
-// --save: the exit status, after the window program's retry message when the write failed.
+// --save: the exit status, after one line that says why the write failed.
 int SaveState(const Options& options) {
   if (options.savePath.empty()) return 0;
   int code = 0;
   if (WriteDataFile(options.savePath.c_str(), &code)) return 0;
-  std::fprintf(stderr, "numira-keys: %s\n",
-               WriteErrorMessage(code, options.savePath.c_str()).c_str());
+  if (const char* reason = WriteErrorReason(code))
+    std::fprintf(stderr, "numira-keys: cannot write %s: %s\n", options.savePath.c_str(), reason);
+  else
+    std::fprintf(stderr, "numira-keys: cannot write %s\n", options.savePath.c_str());
   return kDataFileFailed;
 }
 
@@ -380,25 +396,72 @@ int PrintSchedule(ScheduleTextKind kind) {
   return 0;
 }
 
-// What the console prints after the last key: the schedule asked for, else the display.
-int PrintResult(const Options& options) {
-  if (options.schedule) return PrintSchedule(*options.schedule);
-  if (!options.trace) PrintDisplay(options);
-  return 0;
+// The status of a session that keyed all its tokens, after what it prints at the end (the
+// schedule asked for, else the display when `showDisplay`): a failed save's, the schedule's,
+// else whether the calculator ends showing an error.
+int EndStatus(const Options& options, bool showDisplay) {
+  if (int status = SaveState(options); status != 0) return status;
+  if (options.schedule) {
+    if (int status = PrintSchedule(*options.schedule); status != 0) return status;
+  } else if (showDisplay && !options.trace) {
+    PrintDisplay(options);
+  }
+  return machine.entryState == EntryState::ErrorShown ? kErrorShown : 0;
 }
 
-int Interactive(const Options& options) {
-  std::string line;
-  std::size_t position = 0;
-  std::fputs("numira-keys: type keys, Ctrl+D ends (see --help)\n", stderr);
+// Prints `label` and `words`, wrapped to fit a terminal of 80 columns.
+void PrintWrapped(const char* label, const std::vector<std::string>& words) {
+  std::string line = label;
+  for (const std::string& word : words) {
+    if (line.size() + 1 + word.size() > 79) {
+      std::printf("%s\n", line.c_str());
+      line = std::string(std::strlen(label), ' ');
+    }
+    line += ' ' + word;
+  }
+  std::printf("%s\n", line.c_str());
+}
+
+// The answer to "help": every name the key table knows, by prefix.
+void PrintTokenNames() {
+  std::vector<std::string> plain, withF, withG;
+  for (const KeyInfo& key : kKeyTable) {
+    if (key.name) plain.push_back(key.name);
+    if (key.fName) withF.push_back(key.fName);
+    if (key.gName) withG.push_back(key.gName);
+  }
+  PrintWrapped("keys:", plain);
+  PrintWrapped("f:   ", withF);
+  PrintWrapped("g:   ", withG);
+  std::printf(
+      "also: numbers (12.5 -3 1e-5, or 1,5 where the display's decimal character is ','),\n"
+      "      #NN a raw key code, BKSP erases, 'help', 'quit'\n");
+  std::fflush(stdout);
+}
+
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// A terminal session: a line at a time with line editing, the display after each; an unknown
+// token drops the rest of its line.
+void Interactive(const Options& options) {
+  LineEditor editor(ConfigDirectory() + "/numira-keys.history");
+  std::fputs("numira-keys: type keys; help lists them, quit or Ctrl+D ends\n", stderr);
   PrintDisplay(options);
-  while (std::getline(std::cin, line)) {
-    std::size_t before = position;
-    const std::vector<std::string> tokens = SplitTokens(line);
-    if (!KeyTokens(tokens, options, position)) position = before + tokens.size();
+  std::string text;
+  for (std::size_t line = 1; editor.Read(text); ++line) {
+    const std::string command = Trimmed(text);
+    if (command == "quit") break;
+    if (command == "help") {
+      PrintTokenNames();
+      continue;
+    }
+    KeyTokens(SplitTokens(text), options, line);
     if (!options.trace) PrintDisplay(options);
   }
-  return 0;
 }
 
 }  // namespace
@@ -420,18 +483,14 @@ int ConsoleMain(int argc, char** argv) {
 
   if (options.tokens.empty() && isatty(STDIN_FILENO)) {
     Interactive(options);
-    if (int status = SaveState(options); status != 0) return status;
-    return options.schedule ? PrintSchedule(*options.schedule) : 0;
+    return EndStatus(options, false);
   }
-  std::size_t position = 0;
   if (options.tokens.empty()) {
-    // Each line is keyed as it arrives: a trace follows the input, and nothing piles up.
-    std::string line;
-    while (std::getline(std::cin, line))
-      if (!KeyTokens(SplitTokens(line), options, position)) return 2;
-  } else if (!KeyTokens(options.tokens, options, position)) {
-    return 2;
+    std::string text;
+    for (std::size_t line = 1; std::getline(std::cin, text); ++line)
+      if (!KeyTokens(SplitTokens(text), options, line)) return kUnknownToken;
+  } else if (!KeyTokens(options.tokens, options, 0)) {
+    return kUnknownToken;
   }
-  if (int status = SaveState(options); status != 0) return status;
-  return PrintResult(options);
+  return EndStatus(options, true);
 }

@@ -65,8 +65,9 @@ void KeyDigits(const std::string& s, std::size_t from, std::size_t to, std::vect
     keys.push_back(KeyOfDigit(s[k] - '0'));
 }
 
-// -?digits(.digits)?(e-?digits)? or .digits, keyed as a person would.
-bool NumberToKeys(const std::string& s, std::vector<int>& keys) {
+// -?digits(.digits)?(e-?digits)? or .digits, keyed as a person would; the point may also be
+// written as `decimalChar`.
+bool NumberToKeys(const std::string& s, char decimalChar, std::vector<int>& keys) {
   std::vector<int> out;
   std::size_t pos = 0;
   const bool negative = !s.empty() && s[0] == '-';
@@ -77,7 +78,10 @@ bool NumberToKeys(const std::string& s, std::vector<int>& keys) {
   const bool hasInteger = intEnd > pos;
   KeyDigits(s, pos, intEnd, out);
   pos = intEnd;
-  if (pos < s.size() && s[pos] == '.') {
+  // A decimal character that could be part of a number in its own right stays what it is.
+  const bool otherPoint = decimalChar != '.' && std::strchr("+-eE", decimalChar) == nullptr &&
+                          !std::isdigit(static_cast<unsigned char>(decimalChar));
+  if (pos < s.size() && (s[pos] == '.' || (otherPoint && s[pos] == decimalChar))) {
     std::size_t fracEnd = pos + 1;
     while (fracEnd < s.size() && std::isdigit(static_cast<unsigned char>(s[fracEnd])))
       ++fracEnd;
@@ -107,12 +111,12 @@ bool NumberToKeys(const std::string& s, std::vector<int>& keys) {
 
 }  // namespace
 
-bool TokenToKeys(const std::string& token, std::vector<int>& keys) {
+bool TokenToKeys(const std::string& token, std::vector<int>& keys, char decimalChar) {
   if (token.size() > 1 && token[0] == '#' && AllDigits(token, 1, token.size())) {
     keys.push_back(std::atoi(token.c_str() + 1));
     return true;
   }
-  if (NumberToKeys(token, keys)) return true;
+  if (NumberToKeys(token, decimalChar, keys)) return true;
   const std::optional<KeyName> k = FindName(token);
   if (!k) return false;
   if (k->prefix) keys.push_back(k->prefix);

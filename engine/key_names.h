@@ -10,9 +10,10 @@ constexpr int kEraseCommand = 4035;
 
 // Appends the keystrokes of one token: a number (keyed digit by digit, CHS for a leading minus,
 // EEX and the exponent digits, CHS for a negative exponent), the name of a key or of a shifted
-// function (its prefix, then its key), "#NN" for a raw key code, or "BKSP". Names match exactly
+// function (its prefix, then its key), "#NN" for a raw key code, or "BKSP". A number's point may
+// be written "." or as `decimalChar` (the display's decimal character). Names match exactly
 // first, then without regard to case. Returns false, appending nothing, for an unknown token.
-bool TokenToKeys(const std::string& token, std::vector<int>& keys);
+bool TokenToKeys(const std::string& token, std::vector<int>& keys, char decimalChar = '.');
 
 // Splits a line into tokens at white space; "#" followed by a non-digit (or at the end) starts a
 // comment that runs to the end of the line.

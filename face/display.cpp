@@ -102,6 +102,8 @@ void Paint(HWND hwnd) {
     }
   }
   EndPaint(hwnd, &ps);
+  // Each refresh is announced to a screen reader, which reads the display as it is now.
+  SetWindowAccessibleValue(hwnd, DisplayReading().c_str());
 }
 
 }  // namespace

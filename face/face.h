@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/windows.h"
 
@@ -27,6 +28,12 @@ struct DisplayState {
 extern DisplayState displayState;
 
 LRESULT CALCDISPPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The display's reading for a screen reader: the shown text without its sign blank, then the
+// exponent field and the annunciators that are on, as "2.  -005  [f BEGIN]".
+std::string DisplayReading();
+// Describes the display and the keys to assistive technology and gives each key its tool tip
+// (its label, its f and g functions, its keystroke). CreateFaceWindows calls it.
+void DescribeFace();
 // The exponent field as the display draws it: a space, the sign character, the exponent as at
 // least three digits (a negative value brings its own minus), a space.
 void FormatExponentField(char* out, int size);

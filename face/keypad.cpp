@@ -160,6 +160,7 @@ bool CreateFaceWindows(HWND mainWindow) {
     SetWindowText(KeyButtonFor(kKeyF), StringText(kTextFKeyPlain));
     SetWindowText(KeyButtonFor(kKeyG), StringText(kTextGKeyPlain));
   }
+  DescribeFace();
   return true;
 }
 

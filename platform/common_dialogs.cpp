@@ -31,7 +31,8 @@ CommonDialogService& CommonDialogs() {
 constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
 constexpr DWORD PDERR_PRINTERNOTFOUND = 0x100B;
 
-// "Desc\0*.fin\0All\0*.*\0\0" to Qt filters "Desc (*.fin *.FIN)".
+// "Desc\0*.fin\0All\0*.*\0\0" to Qt filters "Desc (*.fin)". The dialog shows each description
+// as it is written (the patterns hidden) and matches the patterns without regard to case.
 QStringList Filters(const char* filter) {
   QStringList out;
   if (!filter) return out;
@@ -42,11 +43,8 @@ QStringList Filters(const char* filter) {
     std::string patterns = p;
     p += patterns.size() + 1;
     QStringList globs;
-    for (const QString& g :
-         QString::fromLocal8Bit(patterns.c_str()).split(';', Qt::SkipEmptyParts)) {
+    for (const QString& g : QString::fromLocal8Bit(patterns.c_str()).split(';', Qt::SkipEmptyParts))
       globs << g.trimmed();
-      if (g.trimmed() != g.trimmed().toUpper()) globs << g.trimmed().toUpper();
-    }
     out << QString("%1 (%2)").arg(ToUnicode(description.c_str(), -1, ANSI_CHARSET),
                                   globs.join(' '));
     if (!*p) break;
@@ -145,6 +143,7 @@ bool QtChooseFile(OPENFILENAME* ofn, bool save, std::string* path) {
   QStringList filters = Filters(ofn->lpstrFilter);
   QFileDialog dialog;
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (ofn->lpstrTitle) dialog.setWindowTitle(ToUnicode(ofn->lpstrTitle, -1, ANSI_CHARSET));

@@ -87,6 +87,19 @@ class DcPainter {
   QRect MapR(int l, int t, int r, int b) const {
     return MapRect(dc_->state, l, t, r, b).translated(s_.origin);
   }
+  // Device pixels per logical unit of the surface: above 1 on a HiDPI screen's backing image.
+  qreal Ratio() const { return s_.image ? s_.image->devicePixelRatio() : 1.0; }
+  // Sets `pen` for the strokes that follow. A thin pen is one logical pixel wide on a HiDPI
+  // image as on any other, covering the same logical pixels (a cosmetic pen would be one device
+  // pixel, a hairline there).
+  void StrokeWith(QPen pen) {
+    if (Ratio() > 1 && pen.width() == 0) {
+      pen.setWidthF(1.0);
+      pen.setCapStyle(Qt::SquareCap);
+      p_->translate(0.5, 0.5);
+    }
+    p_->setPen(pen);
+  }
   QPoint BrushOrigin() const {
     // Brush origins are screen positions for window contexts, so that patterns continue from one
     // window into the next; the context's own origin for the others.
@@ -227,7 +240,10 @@ bool SourceImage(HDC source, int sx, int sy, int w, int h, QImage* out) {
   Surface s;
   if (!dc || !Resolve(dc, &s) || !s.image) return false;
   QRect r = MapRect(dc->state, sx, sy, sx + w, sy + h).translated(s.origin);
-  *out = s.image->copy(r);
+  const qreal ratio = s.image->devicePixelRatio();
+  *out = s.image->copy(
+      QRect((QPointF(r.topLeft()) * ratio).toPoint(), (QSizeF(r.size()) * ratio).toSize()));
+  out->setDevicePixelRatio(ratio);
   return true;
 }
 
@@ -353,7 +369,7 @@ BOOL Polygon(HDC hdc, const POINT* points, int count) {
   FillShape(p, p.dc()->state.brush, path);
   QPen pen = PenOf(p.dc());
   if (pen.style() != Qt::NoPen) {
-    p->setPen(pen);
+    p.StrokeWith(pen);
     p->setBrush(Qt::NoBrush);
     p->drawPolygon(poly);
   }
@@ -369,7 +385,7 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
   QPolygon poly;
   for (int k = 0; k < count; ++k)
     poly << p.Map(points[k].x, points[k].y);
-  p->setPen(pen);
+  p.StrokeWith(pen);
   p->drawPolyline(poly);
   return TRUE;
 }
@@ -391,7 +407,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
   FillShape(p, p.dc()->state.brush, path);
   QPen pen = PenOf(p.dc());
   if (pen.style() != Qt::NoPen) {
-    p->setPen(pen);
+    p.StrokeWith(pen);
     p->setBrush(Qt::NoBrush);
     p->drawEllipse(QRectF(r.x(), r.y(), r.width() - 1, r.height() - 1));
   }
@@ -419,7 +435,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
   int steps = std::max(std::abs(d.x()), std::abs(d.y()));
   QPointF end(to.x() - static_cast<double>(d.x()) / steps,
               to.y() - static_cast<double>(d.y()) / steps);
-  p->setPen(pen);
+  p.StrokeWith(pen);
   if (pen.width() <= 1) {
     p->drawLine(QPointF(from), end);
   } else {
@@ -440,10 +456,12 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
   Surface s;
   if (!dc || !Resolve(dc, &s) || !s.image) return CLR_INVALID;
   QPoint d = MapPoint(dc->state, x, y) + s.origin;
-  if (!s.image->rect().contains(d) || (s.clipped && !VisibleRegionInTop(dc->hwnd).contains(d))) {
+  if (!QRect(QPoint(), ImageSize(*s.image)).contains(d) ||
+      (s.clipped && !VisibleRegionInTop(dc->hwnd).contains(d))) {
     return CLR_INVALID;
   }
-  QRgb c = s.image->pixel(d);
+  // A logical pixel's colour is that of its first device pixel.
+  QRgb c = s.image->pixel((QPointF(d) * s.image->devicePixelRatio()).toPoint());
   return RGB(qRed(c), qGreen(c), qBlue(c));
 }
 

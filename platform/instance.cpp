@@ -1,8 +1,9 @@
 // The entry point and the single instance. RunWinMain makes the application and finds out whether
 // a first copy of the same program file runs for this user on this display: the first copy holds
 // a lock file and answers on a local socket; a second copy gets that copy's instance as its
-// previous instance, and FindWindow, IsIconic, GetWindowWord, SendMessage (WM_SYSCOMMAND) and
-// SetWindowPos (show and bring to the top) reach the first copy's windows through the socket.
+// previous instance, and FindWindow, IsIconic, GetWindowWord, SendMessage (WM_SYSCOMMAND, and
+// WM_COPYDATA, whose block is copied across) and SetWindowPos (show and bring to the top) reach
+// the first copy's windows through the socket.
 #include <unistd.h>
 
 #include <QApplication>
@@ -24,6 +25,8 @@ using namespace platform_internal;
 namespace {
 
 constexpr uint16_t kProgramInstance = 0x0030;
+// The largest block WM_COPYDATA carries to another copy.
+constexpr int kMaxCopyData = 65536;
 
 struct InstanceService {
   std::unique_ptr<QLockFile> lock;
@@ -78,6 +81,13 @@ QString Answer(const QString& line) {
   if (verb == "WORD") return QString::number(GetWindowWord(h, static_cast<int>(number(2))));
   if (verb == "SYSCOMMAND") {
     return QString::number(SendMessage(h, WM_SYSCOMMAND, static_cast<WPARAM>(number(2)), 0));
+  }
+  if (verb == "COPYDATA") {
+    QByteArray bytes = QByteArray::fromHex(parts.value(3).toLatin1());
+    if (bytes.size() > kMaxCopyData) return "0";
+    COPYDATASTRUCT data{static_cast<uintptr_t>(parts.value(2).toULongLong()),
+                        static_cast<DWORD>(bytes.size()), bytes.constData()};
+    return QString::number(SendMessage(h, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)));
   }
   if (verb == "SHOW") {
     ShowWindow(h, SW_SHOW);
@@ -172,10 +182,22 @@ HWND FindRemoteWindow(const char* className, const char* title) {
   return HWND(proxy);
 }
 
-LRESULT SendRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
+LRESULT SendRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   uint16_t id = RemoteId(hwnd);
-  if (!id || message != WM_SYSCOMMAND) return 0;
-  return Ask(QString("SYSCOMMAND %1 %2").arg(id).arg(wParam)).toLongLong();
+  if (!id) return 0;
+  if (message == WM_SYSCOMMAND)
+    return Ask(QString("SYSCOMMAND %1 %2").arg(id).arg(wParam)).toLongLong();
+  if (message == WM_COPYDATA) {
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (!data || data->cbData > kMaxCopyData || (data->cbData && !data->lpData)) return 0;
+    QByteArray bytes(static_cast<const char*>(data->lpData), static_cast<qsizetype>(data->cbData));
+    QString line = QString("COPYDATA %1 %2 %3")
+                       .arg(id)
+                       .arg(static_cast<qulonglong>(data->dwData))
+                       .arg(QString::fromLatin1(bytes.toHex()));
+    return Ask(line).toLongLong();
+  }
+  return 0;
 }
 
 bool RemoteIsIconic(HWND hwnd) {
@@ -205,6 +227,8 @@ HINSTANCE ProgramInstance() {
 int RunWinMain(int argc, char** argv, WINMAIN winMain) {
   std::unique_ptr<QApplication> app;
   if (!QApplication::instance()) app = std::make_unique<QApplication>(argc, argv);
+  // Wayland compositors match a window to its desktop entry by this name: the installed entry's.
+  QGuiApplication::setDesktopFileName(QStringLiteral(NUMIRA_APP_ID));
   InstallInputFilter();
   Start();
   std::string commandLine;

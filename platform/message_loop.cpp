@@ -347,6 +347,9 @@ int RunQtDialog(QWidget* dialog, HWND owner) {
   QMetaObject::Connection c = QObject::connect(d, &QDialog::finished, [&](int r) {
     result = r;
     done = true;
+    // The dialog may finish while the loop pumps Qt's events on its way to waiting for the
+    // next one; a message in the queue keeps it from that wait, which could be long.
+    PostMessage(HWND(), WM_NULL, 0, 0);
   });
   d->setWindowModality(Qt::ApplicationModal);
   d->show();
@@ -367,7 +370,7 @@ void InvalidateTree(WindowRecord* w, const QRegion& region, bool erase) {
     if (w->widget) w->widget->update();
     return;
   }
-  QSize size = w->parent ? w->rect.size() : w->image.size();
+  QSize size = w->parent ? w->rect.size() : ImageSize(w->image);
   QRegion r = region & QRect(QPoint(0, 0), size);
   if (r.isEmpty()) return;
   w->invalid += r;
@@ -564,7 +567,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
   if (rect) {
     region = QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
   } else {
-    QSize size = w->parent ? w->rect.size() : w->image.size();
+    QSize size = w->parent ? w->rect.size() : ImageSize(w->image);
     region = QRect(QPoint(0, 0), size);
   }
   InvalidateTree(w, region, erase != FALSE);

@@ -10,6 +10,9 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -97,6 +100,21 @@ int GetModuleFileName(HINSTANCE, char* out, int size) {
   memcpy(out, path, len);
   out[len] = 0;
   return len;
+}
+
+BOOL GetUserFolder(int csidl, char* out, int size) {
+  if (!out || size <= 0) return FALSE;
+  out[0] = 0;
+  QString folder;
+  if (csidl == CSIDL_PERSONAL)
+    folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  else if (csidl == CSIDL_PROFILE)
+    folder = QDir::homePath();
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return FALSE;
+  QByteArray path = QDir::cleanPath(folder).toLocal8Bit();
+  if (path.size() + 1 > size) return FALSE;
+  memcpy(out, path.constData(), static_cast<size_t>(path.size()) + 1);
+  return TRUE;
 }
 
 UINT GetWindowsDirectory(char* out, UINT size) {

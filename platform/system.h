@@ -1,8 +1,9 @@
 // System services: time, the program file, the configuration directory as the Windows directory,
-// the version and flags of a system on which every feature is available, free memory and disk
-// space, the use of the layer's own handle tables (the "system resources"), dynamic libraries,
-// starting another program with an argument vector, and the entry point that sets up the
-// application and finds a first copy already running for this user on this display.
+// the user's documents and home folders, the version and flags of a system on which every feature
+// is available, free memory and disk space, the use of the layer's own handle tables (the "system
+// resources"), dynamic libraries, starting another program with an argument vector, and the entry
+// point that sets up the application and finds a first copy already running for this user on this
+// display.
 #pragma once
 
 #include <string>
@@ -16,6 +17,14 @@ DWORD GetTickCount();
 int GetModuleFileName(HINSTANCE instance, char* out, int size);
 // The configuration directory (ConfigDirectory of platform/profile.h), without a trailing slash.
 UINT GetWindowsDirectory(char* out, UINT size);
+
+// Folders of the user's own: the documents directory (the desktop's XDG_DOCUMENTS_DIR, else
+// ~/Documents) and the home directory.
+constexpr int CSIDL_PERSONAL = 0x0005;
+constexpr int CSIDL_PROFILE = 0x0028;
+// Copies the folder's path (no trailing slash) into `out` and answers TRUE when it exists as a
+// directory; FALSE (and "" in `out`) otherwise or when it does not fit.
+BOOL GetUserFolder(int csidl, char* out, int size);
 
 // Version 3.10: major version in the low byte, minor version in the high byte.
 DWORD GetVersion();

@@ -127,13 +127,13 @@ QRegion VisibleRegionInTop(HWND hwnd) {
   WindowRecord* w = Win(hwnd);
   if (!w) return QRegion();
   QPoint offset = OffsetInTop(hwnd);
-  QRect r(offset, w->parent ? w->rect.size() : w->image.size());
+  QRect r(offset, w->parent ? w->rect.size() : ImageSize(w->image));
   WindowRecord* a = w;
   while (a && a->parent) {
     WindowRecord* p = Win(a->parent);
     if (!p) break;
     QPoint po = OffsetInTop(a->parent);
-    r &= QRect(po, p->parent ? p->rect.size() : p->image.size());
+    r &= QRect(po, p->parent ? p->rect.size() : ImageSize(p->image));
     a = p;
   }
   QRegion region(r);
@@ -249,6 +249,7 @@ HWND CreateWindow(const char* className, const char* title, DWORD style, int x, 
     if (!(style & WS_CAPTION) && !(style & WS_POPUP)) flags = Qt::Window;
     frame->setWindowFlags(flags);
     frame->setWindowTitle(ToUnicode(w->text.c_str(), -1, ANSI_CHARSET));
+    if (cls->wc.hIcon) frame->setWindowIcon(WindowIcon(cls->wc.hIcon));
     w->widget = MakeTopClientWidget(h, frame);
     frame->move(x, y);
     frame->resize(std::max(1, width), std::max(1, height));

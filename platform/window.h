@@ -41,6 +41,7 @@ constexpr UINT WM_GETFONT = 0x0031;
 constexpr UINT WM_QUERYDRAGICON = 0x0037;
 constexpr UINT WM_COMPACTING = 0x0041;
 constexpr UINT WM_POWER = 0x0048;
+constexpr UINT WM_COPYDATA = 0x004A;
 constexpr UINT WM_NCCREATE = 0x0081;
 constexpr UINT WM_NCDESTROY = 0x0082;
 constexpr UINT WM_KEYDOWN = 0x0100;
@@ -261,6 +262,14 @@ struct CREATESTRUCT {
   const char* lpszClass = nullptr;
 };
 
+// lParam of WM_COPYDATA: a block of bytes handed to a window, also one of another copy of the
+// program (the block is copied there); valid only while the message is being sent.
+struct COPYDATASTRUCT {
+  uintptr_t dwData;  // what the block is, by the sender's and the receiver's agreement
+  DWORD cbData;
+  const void* lpData;
+};
+
 // lParam of WM_GETMINMAXINFO: the window procedure may change the tracking limits.
 struct MINMAXINFO {
   POINT ptReserved;
@@ -396,6 +405,7 @@ HCURSOR GetCursor();
 BOOL DestroyCursor(HCURSOR cursor);
 BOOL GetCursorPos(POINT* point);
 HICON LoadIcon(HINSTANCE instance, const char* name);
+
 BOOL DestroyIcon(HICON icon);
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
 

@@ -1,5 +1,6 @@
 // Window classes: the class table, the standard classes of the controls and dialogs, registering
 // and unregistering the program's classes, and their class words.
+#include <QGuiApplication>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -69,6 +70,10 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     c->menuName = wc->lpszMenuName;
     c->wc.lpszMenuName = nullptr;
   }
+  // The first class with an icon gives the program its icon: the dialogs, message boxes and
+  // common dialogs, which have no class of the program's, show it too.
+  if (wc->hIcon && QGuiApplication::windowIcon().isNull())
+    QGuiApplication::setWindowIcon(WindowIcon(wc->hIcon));
   Windowing().classes.push_back(std::move(c));
   return static_cast<ATOM>(0xC000 + Windowing().classes.size());
 }

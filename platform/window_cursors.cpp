@@ -18,7 +18,10 @@ struct CursorRecord {
 };
 struct IconRecord {
   QImage image;
+  QIcon icon;  // the image and those of its other sizes
 };
+// The sizes besides the image's own that a desktop shows a window icon in.
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 // The cursor and icon tables, and the handles already loaded by name (loading again answers the
 // same handle).
 struct CursorService {
@@ -71,6 +74,11 @@ void ApplyCursor(const QCursor& cursor) {
 QImage IconImage(HICON icon) {
   IconRecord* r = Icons().Get(icon.id);
   return r ? r->image : QImage();
+}
+
+QIcon WindowIcon(HICON icon) {
+  IconRecord* r = Icons().Get(icon.id);
+  return r ? r->icon : QIcon();
 }
 
 }  // namespace platform_internal
@@ -184,6 +192,14 @@ HICON LoadIcon(HINSTANCE instance, const char* name) {
   if (image.isNull()) return HICON();
   auto record = std::make_unique<IconRecord>();
   record->image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  record->icon.addPixmap(QPixmap::fromImage(record->image));
+  if (!IS_INTRESOURCE(name)) {
+    for (int size : kIconSizes) {
+      QImage sized =
+          LoadResourceImage("icons", (std::string(name) + "-" + std::to_string(size)).c_str());
+      if (!sized.isNull()) record->icon.addPixmap(QPixmap::fromImage(sized));
+    }
+  }
   uint16_t id = Icons().Add(std::move(record));
   loaded[key] = id;
   return HICON(id);

@@ -69,11 +69,21 @@ void NotifySize(WindowRecord* w, bool force) {
   }
 }
 
+QSize ImageSize(const QImage& image) {
+  return image.deviceIndependentSize().toSize();
+}
+
+// The backing image follows the client widget's size and the device pixel ratio of its screen, so
+// that text and lines are drawn at the screen's resolution while every caller keeps the logical
+// coordinates.
 void ClientResized(WindowRecord* w) {
   if (!w || !w->widget || w->parent) return;
   QSize s = w->widget->size();
-  if (w->image.size() != s && s.width() > 0 && s.height() > 0) {
-    QImage image(s, QImage::Format_RGB32);
+  const qreal ratio = w->widget->devicePixelRatioF();
+  if ((ImageSize(w->image) != s || w->image.devicePixelRatio() != ratio) && s.width() > 0 &&
+      s.height() > 0) {
+    QImage image(s * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     if (!w->image.isNull()) {
       QPainter p(&image);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QIcon>
 #include <QImage>
 #include <QPointer>
 #include <QRegion>
@@ -47,9 +48,11 @@ struct WindowRecord {
   QPointer<QWidget> frame;   // top-level: the Qt window (menu bar and client)
   QPointer<QWidget> widget;  // the client widget, or the Qt control of a control
   QMenuBar* menuBar = nullptr;
-  QImage image;  // top-level windows: the backing image of the client area
-  QRect rect;    // children: in the parent's client coordinates; top-level: client
-                 // area in screen coordinates
+  // Top-level windows: the backing image of the client area, at the screen's device pixel ratio
+  // (its size in device pixels; ImageSize gives the logical size every caller works in).
+  QImage image;
+  QRect rect;  // children: in the parent's client coordinates; top-level: client
+               // area in screen coordinates
 
   bool visible = false;
   bool enabled = true;
@@ -65,6 +68,11 @@ struct WindowRecord {
 
   HFONT font;
   HCURSOR cursor;
+
+  // What assistive technology is told of a window of the program's own classes (role 0: the
+  // toolkit's own description of the widget).
+  int accessibleRole = 0;
+  QString accessibleName, accessibleDescription, accessibleValue;
 
   // Buttons.
   bool pressed = false;
@@ -109,6 +117,11 @@ void NotifySize(WindowRecord* w, bool force);
 // The client widget of a child window the layer paints itself.
 void MakeClientWidget(WindowRecord* w);
 QImage IconImage(HICON icon);
+// The logical size of a backing image (its device pixels over its device pixel ratio).
+QSize ImageSize(const QImage& image);
+// An icon as a window shows it: the resource image, with the same icon's images of other sizes
+// ("name-16" .. "name-256") where the resources have them.
+QIcon WindowIcon(HICON icon);
 // The window of a widget (0 for none).
 HWND WindowOfWidget(const QObject* widget);
 QWidget* ParentWidgetFor(WindowRecord* w);

@@ -52,7 +52,10 @@ class ClientWidget : public QWidget {
     WindowRecord* w = Win(hwnd_);
     if (!w || w->image.isNull()) return;
     QPainter p(this);
-    p.drawImage(event->rect(), w->image, event->rect());
+    const qreal ratio = w->image.devicePixelRatio();
+    const QRect r = event->rect();
+    p.drawImage(r, w->image,
+                QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
     NoteShown(hwnd_, event->region());
   }
   void resizeEvent(QResizeEvent*) override {

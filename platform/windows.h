@@ -1,6 +1,7 @@
 // Everything of the platform layer that the windows of the program use, in one include.
 #pragma once
 
+#include "platform/accessibility.h"
 #include "platform/clipboard.h"
 #include "platform/common_dialogs.h"
 #include "platform/controls.h"

@@ -50,6 +50,10 @@ void PressKey(HWND button, int code);
 // A running program's key: processed at once while the program runs, posted otherwise, dropped
 // while an error is shown.
 void FeedKey(int16_t key);
+// The block a second copy of the program hands the first in WM_COPYDATA: the absolute path of a
+// data file named on its command line, with its terminating zero. The main window opens it as
+// File / Open does, once the message has been answered, then comes to the front.
+constexpr uintptr_t kCopyDataOpenFile = 0x4F50454E;  // "OPEN"
 // Posts WM_CLOSE to the main window (the Off key).
 void RequestClose();
 void RefreshIntlSettings();
@@ -67,6 +71,10 @@ void ReadSettings(Placement* saved);
 void WriteSettings(HWND mainWindow);
 // The full path of the state file NUMIRA.FIN.
 void StateFilePath(char* out, int size);
+// The directory of the last data file opened or saved ("" when none was), as NUMIRA.INI keeps
+// it; RememberDataFileDirectory keeps the directory of `filePath` there at once.
+void ReadDataFileDirectory(char* out, int size);
+void RememberDataFileDirectory(const char* filePath);
 
 // --- Data files -----------------------------------------------------------------------------
 
@@ -81,7 +89,7 @@ bool WriteDataFileWithRetry(const char* path, const char* shownName);
 
 // --- Clipboard ------------------------------------------------------------------------------
 
-// Edit / Copy: x as text ("%.*LG", 15 digits).
+// Edit / Copy: x as text ("%.*LG", 15 digits) with the decimal character of the moment.
 void CopyX(HWND hwnd);
 // True when the clipboard holds a number Paste accepts; `value` (optional) gets it, or 0.
 bool ClipboardNumber(HWND hwnd, Real* value);

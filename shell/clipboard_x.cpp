@@ -1,5 +1,7 @@
 // The clipboard exchange of x: Copy puts x on the clipboard as text, Paste takes a number from
-// the clipboard's text and pushes it onto the stack. Numbers are C-locale text both ways.
+// the clipboard's text and pushes it onto the stack. Copy writes the decimal character of the
+// international settings (no grouping), so that Paste and the spreadsheets of a comma-decimal
+// locale read the number back as it was.
 #include <locale.h>
 
 #include <cstdio>
@@ -64,6 +66,8 @@ void CopyX(HWND hwnd) {
   char text[64];
   int len = std::snprintf(text, sizeof text, "%.*LG", 15, machine.x);
   uselocale(previous);
+  if (char* point = std::strchr(text, '.'); point && machine.decimalChar)
+    *point = machine.decimalChar;
 
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(len + 1));
   if (!block) return;

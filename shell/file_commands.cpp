@@ -1,5 +1,10 @@
 // The File menu's data-file commands: loading a file with its message boxes, the Open and
 // Save As dialogs, and the retry box of a write that failed (also used for the state file).
+// The dialogs start where the user last opened or saved a data file, else in the documents
+// directory, else at home: never in the program's directory, where an installed program's
+// user cannot save anything.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,16 +14,22 @@
 
 namespace {
 
-// Pairs of description and pattern, ended by an empty text.
-constexpr char kFilter[] = "Numira Files(*.FIN)\0*.fin\0All Files (*.*)\0*.*\0";
+// Pairs of description and pattern, ended by an empty text. The dialog matches the patterns
+// without regard to case.
+constexpr char kFilter[] = "Numira Files (*.FIN)\0*.fin\0All Files (*.*)\0*.*\0";
 // Paths may be as long as the platform allows.
 constexpr int kPathBuffer = 4096;
 
-// ProgramDir without its trailing "/" (the root stays "/").
-void InitialDirectory(char* out, size_t size) {
-  std::snprintf(out, size, "%s", startup.ProgramDir);
-  size_t len = std::strlen(out);
-  if (len > 1 && out[len - 1] == '/') out[len - 1] = 0;
+bool IsDirectory(const char* path) {
+  struct stat info;
+  return *path && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void InitialDirectory(char* out, int size) {
+  ReadDataFileDirectory(out, size);
+  if (IsDirectory(out)) return;
+  if (GetUserFolder(CSIDL_PERSONAL, out, size)) return;
+  if (!GetUserFolder(CSIDL_PROFILE, out, size)) out[0] = 0;
 }
 
 void PrepareDialog(OPENFILENAME* ofn, HWND owner, char* file, char* title, char* dir) {
@@ -63,7 +74,9 @@ void OpenCommand(HWND owner) {
   OPENFILENAME ofn;
   PrepareDialog(&ofn, owner, file, title, dir);
   ofn.Flags = OFN_HIDEREADONLY;
-  if (GetOpenFileName(&ofn)) LoadDataFile(file);
+  if (!GetOpenFileName(&ofn)) return;
+  RememberDataFileDirectory(file);
+  LoadDataFile(file);
 }
 
 void SaveAsCommand(HWND owner) {
@@ -72,5 +85,7 @@ void SaveAsCommand(HWND owner) {
   PrepareDialog(&ofn, owner, file, title, dir);
   ofn.lpstrDefExt = "FIN";
   ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-  if (GetSaveFileName(&ofn)) WriteDataFileWithRetry(file, title);
+  if (!GetSaveFileName(&ofn)) return;
+  RememberDataFileDirectory(file);
+  WriteDataFileWithRetry(file, title);
 }

@@ -2,7 +2,9 @@
 // the engine (PressKey, FeedKey), the viewers' refresh, the international settings and the
 // topmost band.
 #include <cstring>
+#include <deque>
 #include <iterator>
+#include <string>
 
 #include "engine/engine.h"
 #include "face/face.h"
@@ -17,6 +19,13 @@ MainWindowState mainWindowState;
 namespace {
 
 constexpr int kFlashMs = 50;
+// Posted to itself by the main window for each path another copy handed it.
+constexpr UINT WM_OPENHANDEDFILE = WM_USER + 0x100;
+// The longest path a data file may have.
+constexpr DWORD kMaxPath = 4096;
+
+// Paths handed over by other copies, waiting for their WM_OPENHANDEDFILE.
+std::deque<std::string> handedPaths;
 
 bool ProgramRunning() {
   return machine.runState == kRunning;
@@ -385,6 +394,32 @@ LRESULT OnRenderAllFormats(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, WM_RENDERALLFORMATS, wParam, lParam);
 }
 
+// A second copy's data file: taken now, opened when the message is answered, so that the other
+// copy does not wait on the boxes of the load.
+LRESULT OnCopyData(HWND hwnd, const COPYDATASTRUCT* data) {
+  if (!data || data->dwData != kCopyDataOpenFile || !data->lpData || data->cbData < 2 ||
+      data->cbData > kMaxPath)
+    return FALSE;
+  const char* bytes = static_cast<const char*>(data->lpData);
+  if (bytes[data->cbData - 1] != 0 || bytes[0] != '/') return FALSE;
+  handedPaths.push_back(bytes);
+  PostMessage(hwnd, WM_OPENHANDEDFILE, 0, 0);
+  return TRUE;
+}
+
+// Opens a handed path as File / Open does, with its boxes, then brings the window to the front.
+void OpenHandedFile(HWND hwnd) {
+  if (handedPaths.empty()) return;
+  const std::string path = handedPaths.front();
+  handedPaths.pop_front();
+  InterruptRun();
+  if (IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);
+  LoadDataFile(path.c_str());
+  RefreshViewers();
+  BringWindowToTop(hwnd);
+  SetActiveWindow(hwnd);
+}
+
 // One character of an "intl" setting, `current` when it is not set, 0 when it is set empty.
 char IntlCharacter(const char* key, char current) {
   char fallback[2] = {current, 0};
@@ -458,6 +493,11 @@ LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_RENDERALLFORMATS:
       return OnRenderAllFormats(hwnd, wParam, lParam);
+    case WM_COPYDATA:
+      return OnCopyData(hwnd, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case WM_OPENHANDEDFILE:
+      OpenHandedFile(hwnd);
+      return 0;
     case WM_SETCURSOR:
       if (mainWindowState.BusyCursor) {
         SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));

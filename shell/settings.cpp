@@ -1,8 +1,9 @@
-// The settings file NUMIRA.INI: the window's placement, the options and the fonts of the face.
-// Reading it also works out the program's directory and loads the state file NUMIRA.FIN;
-// writing it also writes the state file.
+// The settings file NUMIRA.INI: the window's placement, the options, the fonts of the face and
+// the directory of the last data file opened or saved. Reading it also works out the program's
+// directory and loads the state file NUMIRA.FIN; writing it also writes the state file.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "face/face.h"
 #include "resources/string_table.h"
@@ -21,6 +22,9 @@ constexpr int kWarningText1 = 104, kWarningText2 = 105, kWarningText3 = 106;
 constexpr int kFaceRequested = 107, kFaceUsed = 108, kSymbolFont = 109;
 constexpr int kDefaultFace = 110, kDefaultSymbol = 111;
 constexpr int kIniSuffix = 10090, kFinSuffix = 10093;
+// Where the Open and Save As dialogs start: kept apart from the program's directory ("PATH"),
+// which for an installed program is a system directory.
+constexpr char kDataDirectory[] = "DataDirectory";
 
 const char* T(int id) {
   return StringText(id);
@@ -51,6 +55,20 @@ void StateFilePath(char* out, int size) {
   size_t len = std::strlen(dir);
   const char* slash = len > 0 && dir[len - 1] == '/' ? "" : "/";
   std::snprintf(out, size, "%s%s%s%s", dir, slash, startup.AppBaseName, T(kFinSuffix));
+}
+
+void ReadDataFileDirectory(char* out, int size) {
+  SettingsName ini;
+  GetPrivateProfileString(T(kLocation), kDataDirectory, "", out, size, ini.text);
+}
+
+void RememberDataFileDirectory(const char* filePath) {
+  std::string dir = filePath;
+  size_t slash = dir.rfind('/');
+  if (slash == std::string::npos) return;
+  dir.resize(slash == 0 ? 1 : slash);
+  SettingsName ini;
+  WritePrivateProfileString(T(kLocation), kDataDirectory, dir.c_str(), ini.text);
 }
 
 void ReadSettings(Placement* saved) {

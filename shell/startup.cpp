@@ -2,10 +2,13 @@
 // classes, the settings and the state, the placement and creation of the main window, the main
 // loop (which runs keystroke programs in idle time), the shut-down sequence, and the handler of
 // failed allocations.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "engine/engine.h"
 #include "face/face.h"
@@ -27,12 +30,28 @@ constexpr int kTextSplash = 11017;
 // The longest path the command line may name.
 constexpr size_t kMaxPath = 4095;
 
-// The first copy is restored when minimised and brought to the front otherwise.
-int ActivatePreviousInstance(HINSTANCE previous) {
+// The data file named on the command line goes to the first copy, which opens it; the path is
+// made absolute first, since that copy runs in a directory of its own.
+void HandFileToPreviousInstance(const char* commandLine) {
+  if (!commandLine || !*commandLine || std::strlen(commandLine) > kMaxPath) return;
+  std::string path = commandLine;
+  if (path[0] != '/') {
+    char cwd[kMaxPath + 1];
+    if (!getcwd(cwd, sizeof cwd)) return;
+    path = std::string(cwd) + "/" + path;
+  }
+  COPYDATASTRUCT data{kCopyDataOpenFile, static_cast<DWORD>(path.size() + 1), path.c_str()};
+  SendMessage(startup.MainWindow, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+}
+
+// The first copy opens the file named on the command line, and is restored when minimised and
+// brought to the front otherwise.
+int ActivatePreviousInstance(HINSTANCE previous, const char* commandLine) {
   startup.MainWindow = FindWindow(startup.AppBaseName, nullptr);
   if (!IsWindow(startup.MainWindow) ||
       HINSTANCE(GetWindowWord(startup.MainWindow, GWW_HINSTANCE)) != previous)
     return ReportStartupFailure();
+  HandFileToPreviousInstance(commandLine);
   if (IsIconic(startup.MainWindow))
     SendMessage(startup.MainWindow, WM_SYSCOMMAND, SC_RESTORE, 0);
   else
@@ -96,11 +115,14 @@ bool RegisterWindowClasses() {
   main.lpfnWndProc = MAINWNDPROC;
   main.hInstance = startup.AppInstance;
   main.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
+  // The desktop shows the program's icon on the window, in the task bar and the switcher.
+  main.hIcon = LoadIcon(startup.AppInstance, startup.AppBaseName);
   main.lpszMenuName = startup.AppBaseName;
   main.lpszClassName = startup.AppBaseName;
   if (!RegisterClass(&main)) return false;
 
   WNDCLASS display = main;
+  display.hIcon = HICON();
   display.lpfnWndProc = CALCDISPPROC;
   display.lpszMenuName = nullptr;
   display.lpszClassName = StringText(kTextCalcDisp);
@@ -153,6 +175,10 @@ bool PreTranslateDialogMessage(MSG* msg) {
 
 void DispatchLoopMessage(MSG* msg) {
   if (PreTranslateDialogMessage(msg)) return;
+  // The decimal character of the international settings keys the decimal point as "." does:
+  // in a comma-decimal locale people type "," and the keypad's decimal key sends it.
+  if (msg->message == WM_CHAR && machine.decimalChar && msg->wParam == BYTE(machine.decimalChar))
+    msg->wParam = '.';
   if (startup.AcceleratorTable &&
       TranslateAccelerator(startup.MainWindow, startup.AcceleratorTable, msg))
     return;
@@ -199,7 +225,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
   RegisterAppResources();
   InstallWindowHost();
 
-  if (previous) return ActivatePreviousInstance(previous);
+  if (previous) return ActivatePreviousInstance(previous, commandLine);
   if (!RegisterWindowClasses()) return ReportStartupFailure();
   ShowSplash(cmdShow);
 

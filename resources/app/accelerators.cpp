@@ -1,5 +1,5 @@
 // Accelerator table 12: every keystroke that stands for a key of the face, and the keystrokes of
-// erase, copy, paste and minimise. Entries with FVIRTKEY match a virtual key with exactly the
+// erase, copy, paste, quit and minimise. Entries with FVIRTKEY match a virtual key with exactly the
 // modifiers given; the others match a typed character.
 #include <initializer_list>
 #include <iterator>
@@ -83,6 +83,7 @@ constexpr ACCEL kEntries[] = {
     {VS, 'U', kKeySigma},
     {VC, VK_ADD, kKeySigma},
     {CH, '.', kKeyPoint},
+    {V, VK_DECIMAL, kKeyPoint},  // whatever character the keypad's layout gives it
     {CH, '%', kKeyPercent},
     {CH, '/', kKeyDivide},
     {V, VK_DIVIDE, kKeyDivide},
@@ -99,6 +100,7 @@ constexpr ACCEL kEntries[] = {
     {CH, 3, kCmdCopy},
     {VS, VK_INSERT, kCmdPaste},
     {CH, 22, kCmdPaste},
+    {VC, 'Q', kCmdExit},  // the desktop's Quit, beside Alt+F4
     {CH, 13, kCmdMinimize},
     {CH, 9, kCmdMinimize},
 };

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Draws the window program's icons and cursor and writes them as PNG files where the platform's
-image loader finds them: resources/images/icons/numira.png (the program's icon, also its drag
-icon and the desktop entry's), resources/images/icons/min.png (drawn on the minimised tile) and
-resources/images/cursors/hand.png (the key buttons' pointer, with its hot spot in a "HotSpot"
-text chunk); and the desktop's icons of the program, the same drawing at 16, 24, 32, 48, 64, 128
-and 256 pixels, as package/icons/<size>.png. Standard library only; run it again after changing a
-drawing:
+image loader finds them: resources/images/icons/numira.png (the program's icon at 32 pixels, also
+its drag icon) with numira-16.png .. numira-256.png (the same drawing at the other sizes a desktop
+shows a window's icon in; the package installs all seven as the hicolor icons),
+resources/images/icons/min.png (drawn on the minimised tile) and resources/images/cursors/hand.png
+(the key buttons' pointer, with its hot spot in a "HotSpot" text chunk). Standard library only;
+run it again after changing a drawing:
 
     python3 resources/app/make_images.py
 """
@@ -15,8 +15,9 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 IMAGES = os.path.join(HERE, "..", "images")
-DESKTOP_ICONS = os.path.join(HERE, "..", "..", "package", "icons")
-DESKTOP_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+# The program's icon at the other sizes a desktop shows it in (window icons and the installed
+# hicolor icons); 32 pixels is numira.png itself.
+ICON_SIZES = (16, 24, 48, 64, 128, 256)
 
 CLEAR = (0, 0, 0, 0)
 BLACK = (0, 0, 0, 255)
@@ -166,10 +167,8 @@ def main():
     write("icons", "numira", calculator().png())
     write("icons", "min", calculator().png())
     write("cursors", "hand", hand().png({"HotSpot": "6,0"}))
-    os.makedirs(DESKTOP_ICONS, exist_ok=True)
-    for size in DESKTOP_ICON_SIZES:
-        with open(os.path.join(DESKTOP_ICONS, "%d.png" % size), "wb") as f:
-            f.write(calculator(size).png())
+    for size in ICON_SIZES:
+        write("icons", "numira-%d" % size, calculator(size).png())
 
 
 if __name__ == "__main__":

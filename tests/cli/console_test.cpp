@@ -1,7 +1,9 @@
 // The contract of numira-keys: tokens, the output line, the JSON fields and the exit status.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -41,8 +43,8 @@ TEST(Console, PrintsTheDisplayAfterTheLastToken) {
       {{"2", "EEX", "5", "CHS"}, " 2.  -005\n"},
       {{"BEG", "f"}, " 0.00  [f BEGIN]\n"},
       {{"STO", "EEX", "D.MY", "5", "SCI"}, " 5.00  000  [BEGIN D.MY C]\n"},
-      {{"1", "ENTER", "0", "/"}, "ERROR: Division by Zero\n"},
       {{"--intl", ".", ",", "1234.5", "ENTER"}, " 1.234,50\n"},
+      {{"--intl", ".", ",", "1234,5", "ENTER"}, " 1.234,50\n"},
   };
   // BEG is in the second case only: each run starts from a fresh calculator.
   cases[6].out = " 5.00  000  [D.MY C]\n";
@@ -52,6 +54,32 @@ TEST(Console, PrintsTheDisplayAfterTheLastToken) {
     EXPECT_EQ(r.out, c.out) << c.args[0];
     EXPECT_EQ(r.err, "");
   }
+}
+
+TEST(Console, EndingOnAnErrorGivesStatus1) {
+  const struct {
+    std::vector<std::string> args;
+    const char* input;
+    int status;
+    const char* out;
+  } cases[] = {
+      {{"1", "ENTER", "0", "/"}, "", 1, "ERROR: Division by Zero\n"},
+      {{}, "1 ENTER\n0 /\n", 1, "ERROR: Division by Zero\n"},
+      {{"1", "ENTER", "0", "/", "CLx"}, "", 0, " 0.00\n"},  // a key clears the error
+      {{"--intl", ",", ".", "1,5"}, "", 2, ""},             // "," is not the decimal character here
+  };
+  for (const auto& c : cases) {
+    const ProgramResult r = Console(c.args, c.input);
+    EXPECT_EQ(r.status, c.status) << c.input;
+    EXPECT_EQ(r.out, c.out) << c.input;
+  }
+}
+
+TEST(Console, UnknownTokenOnStandardInputIsPlacedByLineAndToken) {
+  const ProgramResult r = Console({}, "1 ENTER\n# a comment\n2 + bogus 7\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "numira-keys: unknown token 'bogus' at line 3, token 3\n");
 }
 
 TEST(Console, ReadsTokensFromStandardInputWithComments) {
@@ -247,6 +275,115 @@ TEST(Console, CtrlCStopsARunningProgramInsteadOfTheConsole) {
   EXPECT_NE(output.find("\n 7.\n"), std::string::npos) << output;
 }
 
+// --- A terminal session -------------------------------------------------------------------
+
+// numira-keys on a pseudo-terminal of its own, as a person in a terminal meets it.
+class Terminal {
+ public:
+  Terminal() {
+    pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
+    if (pid_ == 0) {
+      setenv("TERM", "xterm", 1);
+      const std::string path = ConsolePath();
+      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~Terminal() {
+    if (pid_ > 0 && status_ < 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+  bool Started() const { return pid_ > 0; }
+  // Types `keys` once the console waits for a line: the line editor has taken the terminal out
+  // of its line mode (keys typed before that are the terminal's to echo, not the editor's).
+  void Type(const std::string& keys) {
+    for (int k = 0; k < 1000 && LineMode(); ++k)
+      usleep(10000);
+    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+  // Reads what the terminal shows until `text` appears after what was waited for before;
+  // false after ten seconds or at the end of the session.
+  bool WaitFor(const std::string& text) {
+    for (;;) {
+      const std::size_t found = shown_.find(text, seen_);
+      if (found != std::string::npos) {
+        seen_ = found + text.size();
+        return true;
+      }
+      pollfd fd = {master_, POLLIN, 0};
+      char buffer[4096];
+      if (poll(&fd, 1, 10000) <= 0) return false;
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) return false;
+      shown_.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  // The exit status once the session ends by itself (within ten seconds; else it is killed).
+  int Status() {
+    char buffer[4096];
+    for (pollfd fd = {master_, POLLIN, 0};;) {
+      if (poll(&fd, 1, 10000) <= 0) {
+        kill(pid_, SIGKILL);
+        break;
+      }
+      if (read(master_, buffer, sizeof buffer) <= 0) break;
+    }
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return status_;
+  }
+  const std::string& Shown() const { return shown_; }
+
+ private:
+  bool LineMode() const {
+    termios mode;
+    return tcgetattr(master_, &mode) != 0 || (mode.c_lflag & ICANON);
+  }
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  int status_ = -1;
+  std::string shown_;
+  std::size_t seen_ = 0;
+};
+
+constexpr char kUp[] = "\x1b[A";
+
+TEST(Console, ATerminalSessionEditsLinesAndKeepsTheirHistory) {
+  {
+    Terminal t;
+    ASSERT_TRUE(t.Started());
+    ASSERT_TRUE(t.WaitFor(" 0.00")) << t.Shown();
+    t.Type("5 +\r");
+    ASSERT_TRUE(t.WaitFor(" 5.00")) << t.Shown();
+    t.Type(std::string(kUp) + "\r");  // the line again, from the history
+    ASSERT_TRUE(t.WaitFor(" 10.00")) << t.Shown();
+    t.Type("2 bogus 3\r");  // the rest of a line after an unknown token is dropped
+    EXPECT_TRUE(t.WaitFor("unknown token 'bogus' at line 3, token 2")) << t.Shown();
+    EXPECT_TRUE(t.WaitFor(" 2.")) << t.Shown();
+    t.Type("help\r");
+    EXPECT_TRUE(t.WaitFor("AMORT")) << t.Shown();
+    t.Type("quit\r");
+    EXPECT_EQ(t.Status(), 0) << t.Shown();
+    EXPECT_EQ(t.Shown().find("^[[A"), std::string::npos) << t.Shown();
+  }
+  EXPECT_TRUE(std::filesystem::exists(surroundings->config.File("numira/numira-keys.history")));
+  // The next session finds the history: quit, help, the bogus line, then "5 +". Ending on an
+  // error gives status 1.
+  Terminal t;
+  ASSERT_TRUE(t.WaitFor(" 0.00")) << t.Shown();
+  t.Type(std::string(kUp) + kUp + kUp + kUp + "\r");
+  EXPECT_TRUE(t.WaitFor(" 5.00")) << t.Shown();
+  t.Type("0 /\r");
+  EXPECT_TRUE(t.WaitFor("ERROR")) << t.Shown();
+  t.Type("\x04");  // Ctrl+D
+  EXPECT_EQ(t.Status(), 1) << t.Shown();
+}
+
 // --- Data files and separators
 // --------------------------------------------------------------------
 
@@ -300,9 +437,9 @@ TEST(Console, DataFileThatCannotBeWrittenStopsWithStatus3) {
     std::string message;
   } cases[] = {
       {scratch.File("no/such.fin"),
-       "Cannot write: " + scratch.File("no/such.fin") + "\nReason: Path not found\n"},
-      {scratch.Path(), "Cannot write: " + scratch.Path() + "\n"},  // a directory: no reason
-      {"/dev/full", "Cannot write: /dev/full\nReason: Disk Full\n"},
+       "cannot write " + scratch.File("no/such.fin") + ": Path not found\n"},
+      {scratch.Path(), "cannot write " + scratch.Path() + "\n"},  // a directory: no reason
+      {"/dev/full", "cannot write /dev/full: Disk Full\n"},
   };
   for (const Case& c : cases) {
     const ProgramResult r = Console({"--save", c.file, "1"});

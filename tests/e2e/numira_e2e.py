@@ -9,12 +9,15 @@ help window are kept under the build directory.
 
     numira_e2e.py CASE --numira PATH --artifacts DIR
 
-CASE is "session", "command-line", "viewers", "editors", "splash-about", "converter", "help"
-or "schedule". Every wait is bounded; the X server and every program
+CASE is "session", "command-line", "desktop" (the conventions of a Linux desktop: a
+comma-decimal locale, Ctrl+Q, --help and --version, where the file dialogs start, a file handed
+to the running copy), "hidpi" (a scale factor of 2), "viewers", "editors", "splash-about",
+"converter", "help" or "schedule". Every wait is bounded; the X server and every program
 started are stopped at the end, whatever happens.
 """
 import argparse
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -55,7 +58,7 @@ class Desktop:
     """An Xvfb server on a free display, an empty configuration directory, and the programs
     started on them."""
 
-    def __init__(self, numira, artifacts):
+    def __init__(self, numira, artifacts, screen="1024x768x24"):
         self.numira = numira
         self.artifacts = artifacts
         self.home = tempfile.mkdtemp(prefix="numira-e2e-")
@@ -66,7 +69,7 @@ class Desktop:
         # -noreset: without it the server resets when its last client leaves, and a program
         # started in that moment cannot connect (a restart in the session test).
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", screen, "-nolisten", "tcp",
              "-noreset"],
             pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
@@ -125,6 +128,11 @@ class Desktop:
         self.focus()
         return p
 
+    def icon_sizes(self, window):
+        """The sizes of the icons the window offers the desktop (_NET_WM_ICON)."""
+        text = self.run("xprop", "-id", window, "_NET_WM_ICON").stdout
+        return re.findall(r"Icon \((\d+ x \d+)\)", text)
+
     def focus(self):
         self.run("xdotool", "windowfocus", "--sync", self.window)
 
@@ -143,13 +151,17 @@ class Desktop:
         return result.stdout if result.returncode == 0 else None
 
     def copied_x(self, expected):
-        """Ctrl+C, then the clipboard as xclip reads it, once it shows `expected`."""
+        """Ctrl+C, then the clipboard as xclip reads it, once it shows `expected`. Ctrl+C is
+        pressed again every second: a window that has just got its input back from a dialog may
+        not have taken the first."""
         self.key("ctrl+c")
         seen = []
 
         def matches():
             text = self.clipboard()
             seen.append(text)
+            if text != expected and len(seen) % 10 == 0:
+                self.key("ctrl+c")
             return text == expected
 
         try:
@@ -281,6 +293,93 @@ def command_line(d):
               "with %r numira ended with %d" % (extra, result.returncode))
         check("numira-keys" in result.stderr and result.stderr.count("\n") == 1,
               "with %r it said %r" % (extra, result.stderr))
+
+
+def desktop(d):
+    # --help and --version answer on the terminal, even without a display, and show no window.
+    no_display = {k: v for k, v in d.env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    for option, start in (("--help", "usage: numira"), ("--version", "numira ")):
+        for env in (d.env, no_display):
+            result = subprocess.run([d.numira, option], env=env, capture_output=True, text=True,
+                                    timeout=10)
+            check(result.returncode == 0 and result.stdout.startswith(start),
+                  "%s said %r, status %d" % (option, result.stdout, result.returncode))
+    check(not d.windows("Numira"), "--help showed a window")
+
+    # A comma-decimal locale: "," and the keypad's decimal key key the point, Copy writes the
+    # decimal comma, and what it copied pastes back as the same number.
+    settings = os.path.join(d.config, "numira")
+    os.makedirs(settings)
+    with open(os.path.join(settings, "win.ini"), "w") as f:
+        f.write("[intl]\nsThousand=.\nsDecimal=,\n")
+    documents = os.path.join(d.home, "Documents")
+    os.makedirs(documents)
+    with open(os.path.join(d.config, "user-dirs.dirs"), "w") as f:
+        f.write('XDG_DOCUMENTS_DIR="%s"\n' % documents)
+    data_file(os.path.join(documents, "loan.FIN"), "123.25")
+
+    p = d.start_numira()
+    check(len(d.icon_sizes(d.window)) >= 4, "the window's icons: %r" % d.icon_sizes(d.window))
+    d.type("1234,5")
+    d.key("Return")
+    d.copied_x("1234,5")
+    d.type("2")
+    d.key("KP_Decimal")
+    d.type("5+")
+    d.copied_x("1237")
+    d.paste("1.234,5")
+    d.type("+")
+    d.copied_x("2471,5")
+    d.key("ctrl+v")  # the copy pasted back: the same number, not ten times larger
+    d.type("-")
+    d.copied_x("0")
+
+    # The Open dialog starts in the documents directory: a bare name is found there.
+    d.key("alt+f", "o")
+    dialog = wait_for(lambda: d.windows("Open"), 15, "the Open dialog")[0]
+    check(len(d.icon_sizes(dialog)) >= 4, "the dialog's icons: %r" % d.icon_sizes(dialog))
+    d.run("xdotool", "windowfocus", "--sync", dialog)
+    d.type("loan.FIN")
+    d.screenshot("numira-open-dialog.png")
+    d.key("Return")
+    wait_for(lambda: not d.windows("Open"), 10, "the Open dialog to close")
+    d.focus()
+    d.copied_x("123,25")
+    d.screenshot("numira-comma-decimal.png")
+
+    # A data file named to a second copy, relative to its own directory, is opened by the first.
+    data_file(os.path.join(documents, "other.FIN"), "77.5")
+    second = subprocess.run([d.numira, "other.FIN"], env=d.env, cwd=documents,
+                            capture_output=True, text=True, timeout=15)
+    check(second.returncode == 0, "the second copy ended with %d" % second.returncode)
+    check(p.poll() is None and len(d.windows("Numira")) == 1, "not the one first copy")
+    d.focus()
+    d.copied_x("77,5")
+
+    # Ctrl+Q closes the window as Exit does: the state is saved, the status is 0.
+    d.key("ctrl+q")
+    check(p.wait(10) == 0, "numira ended with status %s" % p.returncode)
+    check(d.file("NUMIRA.FIN").split("\n")[146] == "77.5", "the state was not saved")
+    check("DataDirectory=%s\n" % documents in d.file("NUMIRA.INI"),
+          "the directory was not kept: " + d.file("NUMIRA.INI"))
+
+
+def hidpi(d):
+    # A scale factor of 2: the face keeps its logical layout at twice the pixels (the screen of
+    # 1600 x 1200 is 800 x 600 to the program, ten sixteenths of which is 500 wide), and the
+    # screenshot shows its text and lines drawn at the screen's resolution.
+    d.env["QT_SCALE_FACTOR"] = "2"
+    p = d.start_numira()
+    geometry = d.run("xdotool", "getwindowgeometry", d.window).stdout
+    width = int(re.search(r"Geometry: (\d+)x", geometry).group(1))
+    check(width == 1000, "the window is %d pixels wide: %s" % (width, geometry))
+    d.type("1234.5")
+    d.copied_x("1234.5")
+    d.screenshot("numira-scale-2.png")
+    d.key("ctrl+q")
+    check(p.wait(10) == 0, "numira ended with status %s" % p.returncode)
+
+
 
 
 def window_geometry(d, window):
@@ -622,7 +721,8 @@ def schedule(d):
     d.close_by_off_key(p)
 
 
-CASES = {"session": session, "command-line": command_line, "viewers": viewers,
+CASES = {"session": session, "command-line": command_line, "desktop": desktop, "hidpi": hidpi,
+         "viewers": viewers,
          "editors": editors, "splash-about": splash_about, "converter": converter,
          "help": help_window, "schedule": schedule}
 
@@ -634,7 +734,8 @@ def main():
     parser.add_argument("--artifacts", required=True)
     args = parser.parse_args()
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    d = Desktop(os.path.abspath(args.numira), args.artifacts)
+    d = Desktop(os.path.abspath(args.numira), args.artifacts,
+                "1600x1200x24" if args.case == "hidpi" else "1024x768x24")
     try:
         CASES[args.case](d)
     except (Failure, subprocess.TimeoutExpired) as e:

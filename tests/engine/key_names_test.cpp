@@ -19,6 +19,29 @@ TEST(KeyNames, NumbersAreKeyedDigitByDigit) {
   EXPECT_EQ(KeysOf("-7E12"), (std::vector<int>{17, 16, 26, 37, 38}));
 }
 
+TEST(KeyNames, ANumberMayUseTheDecimalCharacterItIsGiven) {
+  const std::vector<int> oneAndAHalf = {37, 48, 28};
+  const struct {
+    const char* token;
+    char decimal;
+    bool known;
+  } cases[] = {
+      {"1,5", ',', true},  {"1.5", ',', true},  {"1,5", '.', false},
+      {"1'5", '\'', true}, {"1,5", '-', false}, {"1,2,3", ',', false},
+  };
+  for (const auto& c : cases) {
+    std::vector<int> keys;
+    EXPECT_EQ(TokenToKeys(c.token, keys, c.decimal), c.known) << c.token << " " << c.decimal;
+    if (c.known) {
+      EXPECT_EQ(keys, oneAndAHalf) << c.token;
+    }
+  }
+  // A key name with a comma in it keeps its meaning.
+  std::vector<int> keys;
+  ASSERT_TRUE(TokenToKeys("x,r", keys, ','));
+  EXPECT_EQ(keys, KeysOf("x,r"));
+}
+
 TEST(KeyNames, NamesAliasesAndShiftedFunctions) {
   EXPECT_EQ(KeysOf("PMT"), (std::vector<int>{14}));
   EXPECT_EQ(KeysOf("pmt"), (std::vector<int>{14}));

@@ -1,11 +1,12 @@
 // The single instance across processes: a first copy runs with a minimised window; a second copy
 // of the same program file, started as another process, gets a previous instance, finds the first
-// copy's window by class, sees it minimised and restores it.
+// copy's window by class, sees it minimised, hands it a block of bytes and restores it.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QGuiApplication>
 #include <cstdlib>
 #include <string>
 
@@ -33,8 +34,23 @@ pid_t StartSecondCopy() {
   return pid;
 }
 
+// What the second copy hands over in WM_COPYDATA.
+constexpr uintptr_t kHandedKind = 0x1234;
+const std::string kHandedBytes = std::string("/tmp/a file.FIN") + '\0';
+
 int FirstCopy(HINSTANCE instance, HINSTANCE previous, const char*, int) {
   EXPECT_FALSE(previous);
+  // The desktop entry a compositor matches the windows to is the installed one.
+  EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral(NUMIRA_APP_ID));
+  std::string handed;
+  RecordingHook() = [&](HWND, UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
+    if (message != WM_COPYDATA) return false;
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (data->dwData == kHandedKind)
+      handed.assign(static_cast<const char*>(data->lpData), data->cbData);
+    *result = 7;
+    return true;
+  };
   HWND window = CreateWindow(RecordingClass(), "First", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100,
                              HWND(), HMENU(), instance);
   ShowWindow(window, SW_SHOWMINIMIZED);
@@ -50,6 +66,8 @@ int FirstCopy(HINSTANCE instance, HINSTANCE previous, const char*, int) {
   }
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second copy's checks";
   EXPECT_FALSE(IsIconic(window)) << "restored by the second copy";
+  EXPECT_EQ(handed, kHandedBytes);
+  RecordingHook() = nullptr;
   DestroyWindow(window);
   return 0;
 }
@@ -61,6 +79,8 @@ int SecondCopy(HINSTANCE, HINSTANCE previous, const char*, int) {
   EXPECT_TRUE(IsWindow(first));
   EXPECT_EQ(GetWindowWord(first, GWW_HINSTANCE), previous.id);
   EXPECT_TRUE(IsIconic(first));
+  COPYDATASTRUCT data{kHandedKind, static_cast<DWORD>(kHandedBytes.size()), kHandedBytes.data()};
+  EXPECT_EQ(SendMessage(first, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), 7);
   SendMessage(first, WM_SYSCOMMAND, SC_RESTORE, 0);
   EXPECT_FALSE(IsIconic(first));
   EXPECT_TRUE(SetWindowPos(first, HWND(), 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW));

@@ -105,23 +105,41 @@ TEST_F(ShellTest, PasteLiftsTheStackAndShowsTheNumber) {
   EXPECT_EQ(machine.y, 1);
 }
 
-TEST_F(ShellTest, CopyPutsFifteenDigitsWhateverTheDisplayShows) {
+TEST_F(ShellTest, CopyPutsFifteenDigitsWithTheDecimalCharacterWhateverTheDisplayShows) {
   const struct {
     Real x;
+    char thousands, decimal;
     const char* text;
-  } cases[] = {{1.0L / 3, "0.333333333333333"},
-               {1e20L, "1E+20"},
-               {-1234.5L, "-1234.5"},
-               {0, "0"},
-               {1e-5L, "1E-05"}};
+  } cases[] = {{1.0L / 3, ',', '.', "0.333333333333333"},
+               {1.0L / 3, '.', ',', "0,333333333333333"},
+               {1e20L, '.', ',', "1E+20"},
+               {-1234.5L, ',', '.', "-1234.5"},
+               {-1234.5L, '.', ',', "-1234,5"},
+               {-1234.5L, 0, ',', "-1234,5"},
+               {0, '.', ',', "0"},
+               {1.5e-5L, '.', ',', "1,5E-05"}};
   machine.displayDigits = 4;
-  machine.thousandsSeparator = '.';
-  machine.decimalChar = ',';
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    machine.thousandsSeparator = c.thousands;
+    machine.decimalChar = c.decimal;
     machine.x = c.x;
     platform_test::PressKey(startup.MainWindow, 'C', false, true, false, "\x03");  // Ctrl+C
     Pump();
     EXPECT_EQ(ClipboardText(), c.text);
+  }
+}
+
+TEST_F(ShellTest, ACopyPastesBackAsTheSameNumberUnderEitherSeparators) {
+  for (const char* separators : {",.", ".,"}) {
+    SCOPED_TRACE(separators);
+    machine.thousandsSeparator = separators[0];
+    machine.decimalChar = separators[1];
+    machine.x = 1234.5L;
+    SendMessage(startup.MainWindow, WM_COMMAND, kCmdCopy, 0);
+    SendMessage(startup.MainWindow, WM_COMMAND, kCmdPaste, 0);
+    EXPECT_EQ(machine.x, 1234.5L);
+    EXPECT_EQ(machine.y, 1234.5L);
   }
 }
 

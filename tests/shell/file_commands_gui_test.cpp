@@ -1,5 +1,5 @@
-// File / Open and File / Save As with scripted answers: the dialogs' settings, the load and its
-// message boxes, the save and its retry box.
+// File / Open and File / Save As with scripted answers: the dialogs' settings and where they
+// start, the load and its message boxes, the save and its retry box.
 #include "shell/data_file.h"
 #include "shell_gui_fixture.h"
 
@@ -14,8 +14,14 @@ class FileCommandTest : public ShellTest {
     char dir[] = "/tmp/numira-files-XXXXXX";
     ASSERT_TRUE(mkdtemp(dir));
     dir_ = dir;
+    // A home of the test's own, with a documents directory; no directory remembered yet.
+    if (const char* home = getenv("HOME")) home_ = home;
+    setenv("HOME", Path("home").c_str(), 1);
+    std::filesystem::create_directories(Path("home/Documents"));
+    std::remove((ConfigDir() + "/NUMIRA.INI").c_str());
   }
   void TearDown() override {
+    setenv("HOME", home_.c_str(), 1);
     std::string command = "rm -rf '" + dir_ + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
@@ -30,7 +36,16 @@ class FileCommandTest : public ShellTest {
     return Path(name);
   }
 
-  std::string dir_;
+  // Where the next Open dialog starts.
+  std::string OpenDialogStart() {
+    platform_test::FileDialogLog().clear();
+    platform_test::PushFileDialogAnswer("");
+    OpenCommand(startup.MainWindow);
+    auto& dialogs = platform_test::FileDialogLog();
+    return dialogs.size() == 1 ? dialogs[0].initialDir : "<no dialog>";
+  }
+
+  std::string dir_, home_;
 };
 
 TEST_F(FileCommandTest, OpenShowsTheDialogAndLoadsTheChosenFile) {
@@ -44,10 +59,72 @@ TEST_F(FileCommandTest, OpenShowsTheDialogAndLoadsTheChosenFile) {
   auto& dialogs = platform_test::FileDialogLog();
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_FALSE(dialogs[0].save);
-  EXPECT_EQ(dialogs[0].initialDir, "/opt/calc");
-  EXPECT_EQ(dialogs[0].filter, "Numira Files(*.FIN)|*.fin|All Files (*.*)|*.*");
+  EXPECT_EQ(dialogs[0].initialDir, Path("home/Documents"));  // not the program's directory
+  EXPECT_EQ(dialogs[0].filter, "Numira Files (*.FIN)|*.fin|All Files (*.*)|*.*");
   EXPECT_EQ(dialogs[0].filterIndex, 1);
   EXPECT_EQ(dialogs[0].flags, OFN_HIDEREADONLY);
+}
+
+TEST_F(FileCommandTest, TheDialogsStartWhereTheLastFileWasOpenedOrSaved) {
+  EXPECT_EQ(OpenDialogStart(), Path("home/Documents"));
+  std::filesystem::remove(Path("home/Documents"));
+  EXPECT_EQ(OpenDialogStart(), Path("home"));  // no documents directory: home
+
+  // Opening a file remembers its directory, in NUMIRA.INI; so does saving one.
+  std::filesystem::create_directories(Path("loans"));
+  platform_test::PushFileDialogAnswer(SavedFile("loans/car.FIN", 3));
+  OpenCommand(startup.MainWindow);
+  EXPECT_EQ(machine.x, 3);
+  EXPECT_EQ(OpenDialogStart(), Path("loans"));
+  EXPECT_NE(ReadFile(ConfigDir() + "/NUMIRA.INI").find("DataDirectory=" + Path("loans")),
+            std::string::npos);
+  platform_test::PushFileDialogAnswer(Path("saved.FIN"));
+  SaveAsCommand(startup.MainWindow);
+  EXPECT_EQ(OpenDialogStart(), dir_);
+
+  // A remembered directory that is gone gives way to the documents directory; a cancelled
+  // dialog remembers nothing.
+  std::filesystem::create_directories(Path("home/Documents"));
+  std::filesystem::create_directories(Path("gone"));
+  platform_test::PushFileDialogAnswer(Path("gone/x.FIN"));
+  SaveAsCommand(startup.MainWindow);
+  std::filesystem::remove_all(Path("gone"));
+  EXPECT_EQ(OpenDialogStart(), Path("home/Documents"));
+  EXPECT_EQ(OpenDialogStart(), Path("home/Documents"));
+}
+
+LRESULT HandPath(uintptr_t what, const std::string& bytes) {
+  COPYDATASTRUCT data{what, static_cast<DWORD>(bytes.size()), bytes.data()};
+  return SendMessage(startup.MainWindow, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+}
+
+TEST_F(FileCommandTest, APathHandedOverIsOpenedAsOpenDoesAndTheWindowComesBack) {
+  const std::string good = SavedFile("handed.FIN", 8.25);
+  ShowWindow(startup.MainWindow, SW_MINIMIZE);
+  machine.x = 1;
+  EXPECT_EQ(HandPath(kCopyDataOpenFile, good + '\0'), TRUE);
+  EXPECT_EQ(machine.x, 1);  // opened once the sender has its answer
+  Pump();
+  EXPECT_EQ(machine.x, 8.25);
+  EXPECT_EQ(DisplayText(), " 8.25");
+  EXPECT_FALSE(IsIconic(startup.MainWindow));
+  EXPECT_TRUE(platform_test::MessageBoxLog().empty());
+
+  // A foreign file gets Open's box.
+  WriteFile(Path("foreign.FIN"), "Data file for: otherprog \n20\n");
+  EXPECT_EQ(HandPath(kCopyDataOpenFile, Path("foreign.FIN") + '\0'), TRUE);
+  Pump();
+  ASSERT_EQ(platform_test::MessageBoxLog().size(), 1u);
+  EXPECT_EQ(platform_test::MessageBoxLog()[0].text,
+            Path("foreign.FIN") + " is not a NUMIRA data file");
+  EXPECT_EQ(machine.x, 8.25);
+
+  // Blocks that are not an absolute path ended by a zero are refused.
+  for (const std::string& bad : {good, std::string("handed.FIN") + '\0', std::string(1, '\0')})
+    EXPECT_EQ(HandPath(kCopyDataOpenFile, bad), FALSE);
+  EXPECT_EQ(HandPath(kCopyDataOpenFile + 1, good + '\0'), FALSE);
+  Pump();
+  EXPECT_EQ(platform_test::MessageBoxLog().size(), 1u);
 }
 
 TEST_F(FileCommandTest, CancellingOpenChangesNothing) {
@@ -97,7 +174,7 @@ TEST_F(FileCommandTest, SaveAsWritesTheChosenFile) {
   auto& dialogs = platform_test::FileDialogLog();
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_TRUE(dialogs[0].save);
-  EXPECT_EQ(dialogs[0].initialDir, "/opt/calc");
+  EXPECT_EQ(dialogs[0].initialDir, Path("home/Documents"));
   EXPECT_EQ(dialogs[0].defaultExtension, "FIN");
   EXPECT_EQ(dialogs[0].flags, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
   machine.x = 0;

@@ -2,6 +2,10 @@
 // the viewers' refresh after every key, what a key repaints, the menu's item states, the
 // refused commands and characters, and the international settings.
 #include <QCoreApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
 
 #include "shell_gui_fixture.h"
 
@@ -336,6 +340,53 @@ TEST_F(ShellTest, CharactersWithoutAcceleratorBeepStopARunOrClearAnError) {
   SendMessage(startup.MainWindow, WM_CHAR, 'w', 0);
   EXPECT_EQ(machine.entryState, EntryState::Idle);
   EXPECT_EQ(platform_test::BeepLog().size(), 2u);  // the error's own beep, no other
+}
+
+// "1", the decimal key under test, "5", Enter: x is 1.5 when that key keyed the decimal point.
+TEST_F(ShellTest, TheDecimalCharacterAndTheKeypadDecimalKeyKeyThePoint) {
+  const struct {
+    char decimal;
+    int virtualKey;
+    const char* text;
+    bool keysPoint;
+  } cases[] = {
+      {',', VK_OEM_COMMA, ",", true},  {',', VK_DECIMAL, ",", true},
+      {',', VK_OEM_PERIOD, ".", true}, {'.', VK_OEM_PERIOD, ".", true},
+      {'.', VK_DECIMAL, ",", true},    {'.', VK_DECIMAL, ".", true},
+      {'.', VK_OEM_COMMA, ",", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.decimal << " " << c.virtualKey << " " << c.text);
+    machine = MachineState{};
+    machine.decimalChar = c.decimal;
+    machine.thousandsSeparator = c.decimal == ',' ? '.' : ',';
+    platform_test::BeepLog().clear();
+    platform_test::PressKey(startup.MainWindow, '1', false, false, false, "1");
+    platform_test::PressKey(startup.MainWindow, c.virtualKey, false, false, false, c.text);
+    platform_test::PressKey(startup.MainWindow, '5', false, false, false, "5");
+    platform_test::PressKey(startup.MainWindow, VK_RETURN, false, false, false, "\r");
+    Pump();
+    EXPECT_EQ(machine.x, c.keysPoint ? 1.5L : 15);
+    EXPECT_EQ(platform_test::BeepLog().size(), c.keysPoint ? 0u : 1u);
+  }
+  machine = MachineState{};
+}
+
+TEST_F(ShellTest, EveryTopLevelWindowShowsTheProgramIconInSeveralSizes) {
+  QWidget* frame = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->windowTitle() == "Numira" && top->isVisible()) frame = top;
+  ASSERT_TRUE(frame);
+  // The main window's own icon, and the program's, which dialogs and message boxes show.
+  for (const QIcon& icon : {frame->windowIcon(), QGuiApplication::windowIcon()}) {
+    const QList<QSize> sizes = icon.availableSizes();
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+      EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    // The 32-pixel image is the program's icon as the resources hold it.
+    const QImage drawn(NUMIRA_SOURCE_DIR "/resources/images/icons/numira.png");
+    EXPECT_EQ(icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32),
+              drawn.convertToFormat(QImage::Format_ARGB32));
+  }
 }
 
 TEST_F(ShellTest, CommandsWaitWhileMinimisedUnlessAProgramRuns) {

@@ -1,0 +1,25 @@
+// Accessibility and tool tips: what assistive technology (a screen reader) is told of the windows
+// of the program's own classes, which are drawn into images and say nothing by themselves, and
+// the text shown while the pointer rests on a window.
+#pragma once
+
+#include "platform/types.h"
+
+// ------------------------------------------------------------------ Roles of windows for assistive
+// technology (a screen reader), with the numbers of the platform that made them common.
+constexpr int ROLE_SYSTEM_STATICTEXT = 0x29;
+constexpr int ROLE_SYSTEM_PUSHBUTTON = 0x2B;
+// Describes a window of the program's own classes to assistive technology: its role, its name
+// and a description (texts in Windows-1252; a null description is none). A push button can be
+// pressed through it as by a click. Set it before the window is first looked at.
+BOOL SetWindowAccessibility(HWND hwnd, int role, const char* name, const char* description);
+// The window's value as assistive technology reads it (a display's reading); every call
+// announces a value change.
+BOOL SetWindowAccessibleValue(HWND hwnd, const char* value);
+// The text shown while the pointer rests on the window; null or "" for none.
+BOOL SetWindowToolTip(HWND hwnd, const char* text);
+
+// Another listener to the value announcements, beside assistive technology (tests: offscreen none
+// listens and Qt drops the events); null for none. The value is UTF-8.
+using AccessibleValueObserver = void (*)(HWND hwnd, const char* value);
+void SetAccessibleValueObserver(AccessibleValueObserver observer);
