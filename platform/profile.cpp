@@ -119,11 +119,34 @@ bool FindSection(const Lines& lines, std::string_view name, SectionSpan* span) {
   return false;
 }
 
+// The file of an open batch: read once at its start, changed in memory by every write to it, and
+// written once at its end.
+struct ProfileBatchState {
+  bool open = false;
+  bool changed = false;
+  std::string path;
+  Lines lines;
+};
+
+ProfileBatchState& Batch() {
+  static ProfileBatchState batch;
+  return batch;
+}
+
+// The lines of the open batch when `path` is its file, else null.
+Lines* BatchLines(const std::string& path) {
+  ProfileBatchState& batch = Batch();
+  return batch.open && batch.path == path ? &batch.lines : nullptr;
+}
+
 // The trimmed value of `key` in the first section `section` of the file.
 bool LookUp(const char* section, const char* key, const char* fileName, std::string* value) {
   if (section == nullptr || key == nullptr || fileName == nullptr) return false;
-  Lines lines;
-  if (ReadLines(ProfilePath(fileName), &lines) != 0) return false;
+  Lines fileLines;
+  const std::string path = ProfilePath(fileName);
+  Lines* batchLines = BatchLines(path);
+  if (batchLines == nullptr && ReadLines(path, &fileLines) != 0) return false;
+  const Lines& lines = batchLines != nullptr ? *batchLines : fileLines;
   SectionSpan span;
   if (!FindSection(lines, Trim(section), &span)) return false;
   std::string_view lineKey, lineValue;
@@ -285,6 +308,13 @@ int WriteAll(int fd, const std::string& contents) {
   return 0;
 }
 
+std::string TextOf(const Lines& lines) {
+  std::string text;
+  for (const std::string& line : lines)
+    text += line + "\n";
+  return text;
+}
+
 int WriteInPlace(const std::string& path, const std::string& contents) {
   int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno;
@@ -337,15 +367,37 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
   // Reading never creates the configuration directory; the first write does.
   if (std::strchr(fileName, '/') == nullptr) ConfigDirectory();
   std::string path = ProfilePath(fileName);
+  if (Lines* batchLines = BatchLines(path)) {
+    if (Edit(batchLines, section, key, value)) Batch().changed = true;
+    return true;
+  }
   Lines lines;
   int error = ReadLines(path, &lines);
   // A file that exists but cannot be read is left alone rather than replaced by a partial copy.
   if (error != 0 && error != ENOENT) return false;
   if (!Edit(&lines, section, key, value)) return true;
-  std::string text;
-  for (const std::string& line : lines)
-    text += line + "\n";
-  return ReplaceFileContents(path, text) == 0;
+  return ReplaceFileContents(path, TextOf(lines)) == 0;
+}
+
+bool BeginProfileBatch(const char* fileName) {
+  ProfileBatchState& batch = Batch();
+  if (batch.open || fileName == nullptr) return false;
+  if (std::strchr(fileName, '/') == nullptr) ConfigDirectory();
+  batch.path = ProfilePath(fileName);
+  int error = ReadLines(batch.path, &batch.lines);
+  if (error != 0 && error != ENOENT) return false;
+  batch.open = true;
+  batch.changed = false;
+  return true;
+}
+
+bool EndProfileBatch() {
+  ProfileBatchState& batch = Batch();
+  if (!batch.open) return false;
+  batch.open = false;
+  bool ok = !batch.changed || ReplaceFileContents(batch.path, TextOf(batch.lines)) == 0;
+  batch.lines.clear();
+  return ok;
 }
 
 int GetProfileString(const char* section, const char* key, const char* defaultValue, char* out,

@@ -1,6 +1,7 @@
 // Initialisation files ("profiles"): the private-profile functions the settings file uses, the
 // "intl" settings of win.ini, the configuration directory that stands in for the Windows
-// directory, and the atomic file replacement every settings and data file write goes through.
+// directory, the batch that gathers the writes of a settings file into one replacement, and the
+// atomic file replacement every settings and data file write goes through.
 // Plain C++ and POSIX; no Qt.
 //
 // A profile is a text file of "[section]" lines, each followed by "key=value" lines. Section and
@@ -40,6 +41,15 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
 // the file's lines (a line break; "=" or a leading "[" or ";" in a key; "]" in a section name).
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* fileName);
+
+// Gathers the writes to one profile file into one replacement of it. From BeginProfileBatch to
+// EndProfileBatch, WritePrivateProfileString on `fileName` changes a copy in memory (read once
+// here; reads of the file see the changes) and EndProfileBatch writes that copy once, with
+// ReplaceFileContents: whenever the program is stopped, the file is the old one or the new one,
+// whole. Begin returns false, and gathers nothing, while another batch is open or when the file
+// exists but cannot be read. End returns false when no batch is open or the write failed.
+bool BeginProfileBatch(const char* fileName);
+bool EndProfileBatch();
 
 // GetPrivateProfileString on win.ini in the configuration directory. For the section "intl" and
 // the keys "sThousand", "sDecimal" and "sCurrency", a missing file or key falls back to the

@@ -200,6 +200,40 @@ TEST_F(ProfileTest, RefusesTextsThatWouldBreakTheFile) {
   EXPECT_EQ(ReadWholeFile(ConfigFile("test.ini")), "[A]\na=1\n");
 }
 
+TEST_F(ProfileTest, ABatchWritesTheFileOnceAtItsEnd) {
+  WriteConfig("test.ini", "[Fonts]\nFace=Old\n[Other]\nk=1\n");
+  struct stat before;
+  ASSERT_EQ(stat(ConfigFile("test.ini").c_str(), &before), 0);
+  ASSERT_TRUE(BeginProfileBatch("test.ini"));
+  EXPECT_FALSE(BeginProfileBatch("other.ini"));  // one batch at a time
+  EXPECT_TRUE(WritePrivateProfileString("Fonts", nullptr, nullptr, "test.ini"));
+  EXPECT_EQ(Get("Fonts", "Face"), "default");  // reads see the batch
+  EXPECT_TRUE(WritePrivateProfileString("Fonts", "Face", "New", "test.ini"));
+  EXPECT_TRUE(WritePrivateProfileString("Other", "k", "2", "test.ini"));
+  // Another file is written at once, as always.
+  EXPECT_TRUE(WritePrivateProfileString("A", "a", "1", "other.ini"));
+  EXPECT_EQ(ReadWholeFile(ConfigFile("other.ini")), "[A]\na=1\n");
+  // Nothing of the batch reached the file yet.
+  EXPECT_EQ(ReadWholeFile(ConfigFile("test.ini")), "[Fonts]\nFace=Old\n[Other]\nk=1\n");
+  ASSERT_TRUE(EndProfileBatch());
+  EXPECT_EQ(ReadWholeFile(ConfigFile("test.ini")), "[Other]\nk=2\n[Fonts]\nFace=New\n");
+  struct stat after;
+  ASSERT_EQ(stat(ConfigFile("test.ini").c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);  // replaced, not rewritten in place
+  EXPECT_FALSE(EndProfileBatch());         // no batch open any more
+  // After the batch, writes go to the file one by one again.
+  EXPECT_TRUE(WritePrivateProfileString("Other", "k", "3", "test.ini"));
+  EXPECT_EQ(ReadWholeFile(ConfigFile("test.ini")), "[Other]\nk=3\n[Fonts]\nFace=New\n");
+}
+
+TEST_F(ProfileTest, ABatchOnAFileThatCannotBeReadGathersNothing) {
+  std::filesystem::create_directories(ConfigFile("dir.ini"));
+  EXPECT_FALSE(BeginProfileBatch("dir.ini"));
+  EXPECT_FALSE(WritePrivateProfileString("A", "a", "1", "dir.ini"));
+  EXPECT_FALSE(EndProfileBatch());
+  EXPECT_TRUE(std::filesystem::is_directory(ConfigFile("dir.ini")));
+}
+
 TEST_F(ProfileTest, FileThatCannotBeReadIsNotReplaced) {
   std::filesystem::create_directories(ConfigFile("dir.ini"));
   EXPECT_FALSE(WritePrivateProfileString("A", "a", "1", "dir.ini"));
