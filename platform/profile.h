@@ -59,9 +59,12 @@ int GetProfileString(const char* section, const char* key, const char* defaultVa
                      int size);
 
 // Replaces the file at `path` by `contents` so that a reader sees either the old file whole or
-// the new one whole: writes a temporary file in the same directory, syncs it and renames it over
-// the target (through a symbolic link to the file it names; the mode of an existing file is
-// kept). A target that exists and is not a regular file (a device, a pipe) is written in place.
-// Returns 0, or the errno of the first step that failed (ENOSPC for a write that came up short);
-// on failure the target is as it was and no temporary file is left.
+// the new one whole: writes an unnamed temporary file in the same directory (O_TMPFILE, or a
+// named "<path>.<pid>.<n>.tmp" where the file system has no unnamed files), syncs it, names it
+// only then and renames it over the target (through a symbolic link to the file it names; the
+// mode of an existing file is kept). Temporary files of the same target left by a process that
+// no longer runs (killed during a write) are removed first. A target that exists and is not a
+// regular file (a device, a pipe) is written in place. Returns 0, or the errno of the first step
+// that failed (ENOSPC for a write that came up short); on failure the target is as it was and no
+// temporary file is left.
 int ReplaceFileContents(const std::string& path, const std::string& contents);
