@@ -30,7 +30,9 @@ constexpr const char* kUsage =
     "\n"
     "Tokens: numbers (12.5, -3, 1e-5), key names (n i PV PMT FV CHS ENTER + - * / ...),\n"
     "shifted functions (AMORT NPV IRR 12x CF0 CFj DATE sqrt LN FIX2 SCI ...), #NN for a raw\n"
-    "key code, BKSP for the erase command. '#' followed by a space starts a comment.\n"
+    "key code, BKSP for the erase command. '#' followed by a space (or alone) starts a\n"
+    "comment to the end of the line or of the arguments; any other token starting with '#'\n"
+    "is unknown.\n"
     "\n"
     "options:\n"
     "  --json           print the whole state as one JSON object\n"
@@ -49,17 +51,7 @@ constexpr const char* kUsage =
     "Exit status: 0 done, 2 unknown token or bad option, 3 a data file that could not be read\n"
     "or written.\n";
 
-struct Options {
-  bool json = false;
-  bool trace = false;
-  bool intlGiven = false;
-  char separator = ',';
-  char decimal = '.';
-  std::string statePath;
-  std::string savePath;
-  long long maxSteps = 1000000;
-  std::vector<std::string> tokens;
-};
+using Options = ConsoleOptions;
 
 const char* kAnnunciatorNames[] = {"f", "g", "BEGIN", "D.MY", "C", "PRGM"};
 
@@ -239,8 +231,9 @@ bool ParseStepCount(const char* text, long long& count) {
   return true;
 }
 
-// Parses the options; returns -1 to go on, or the exit status to end with.
-int ParseOptions(int argc, char** argv, Options& options) {
+}  // namespace
+
+int ParseConsoleOptions(int argc, char** argv, ConsoleOptions& options) {
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
     if (arg == "--json") {
@@ -274,8 +267,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
     } else if (arg == "--version") {
       std::printf("numira-keys 0.1.0\n");
       return 0;
+    } else if (StartsComment(arg)) {
+      break;
     } else if (arg == "--") {
-      for (++k; k < argc; ++k)
+      for (++k; k < argc && !StartsComment(argv[k]); ++k)
         options.tokens.push_back(argv[k]);
     } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
       std::fprintf(stderr, "numira-keys: unknown option %s (see --help)\n", arg.c_str());
@@ -286,6 +281,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
   }
   return -1;
 }
+
+namespace {
 
 // Keys a list of tokens; returns false after reporting the first unknown one.
 bool KeyTokens(const std::vector<std::string>& tokens, const Options& options,
@@ -357,7 +354,7 @@ int Interactive(const Options& options) {
 
 int ConsoleMain(int argc, char** argv) {
   Options options;
-  if (int status = ParseOptions(argc, argv, options); status >= 0) return status;
+  if (int status = ParseConsoleOptions(argc, argv, options); status >= 0) return status;
 
   InstallConsoleHost(options);
   machine = MachineState{};

@@ -60,6 +60,32 @@ TEST(Console, ReadsTokensFromStandardInputWithComments) {
   EXPECT_EQ(r.out, " 30.00\n");
 }
 
+// The same comment rule from the arguments and from standard input.
+TEST(Console, CommentsAndHashTokensAreTheSameEverywhere) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* input;
+    int status;
+    const char* out;
+  } cases[] = {
+      {{"2", "ENTER", "3", "+", "#", "add", "them", "--json"}, "", 0, " 5.00\n"},
+      {{"2", "ENTER", "3", "+", "# add them"}, "", 0, " 5.00\n"},
+      {{}, "2 ENTER 3 + # add them\n", 0, " 5.00\n"},
+      {{}, "2 ENTER 3 + #\n7\n", 0, " 7.\n"},
+      {{"2", "#note"}, "", 2, ""},
+      {{}, "2 #note\n", 2, ""},
+      {{"#36", "#"}, "", 0, " 0.00\n"},  // #36 is ENTER
+  };
+  for (const Case& c : cases) {
+    const ProgramResult r = Console(c.args, c.input);
+    EXPECT_EQ(r.status, c.status) << c.input;
+    EXPECT_EQ(r.out, c.out) << c.input;
+    if (c.status == 2) {
+      EXPECT_NE(r.err.find("'#note'"), std::string::npos) << r.err;
+    }
+  }
+}
+
 TEST(Console, TraceShowsEveryToken) {
   const ProgramResult r = Console({"--trace", "5", "ENTER", "2", "*"});
   EXPECT_EQ(r.out, " 5.\n 5.00\n 2.\n 10.00\n");
