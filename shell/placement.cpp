@@ -5,9 +5,12 @@ Placement ChoosePlacement(Placement saved, int16_t screenWidth, int16_t screenHe
   const Placement& s = saved;
   const bool allSaved =
       s.x != kNotSaved && s.y != kNotSaved && s.width != kNotSaved && s.height != kNotSaved;
-  if (allSaved && s.width < screenWidth && s.height < screenHeight &&
-      s.x + s.width <= screenWidth && s.y + s.height <= screenHeight)
-    return saved;
+  const bool fits = s.width > 0 && s.height > 0 && s.width < screenWidth &&
+                    s.height < screenHeight && s.x + s.width <= screenWidth &&
+                    s.y + s.height <= screenHeight;
+  // A window whose title bar is off the screen cannot be moved back by the user.
+  const bool titleBarShows = s.y >= 0 && s.x + s.width / 2 >= 0;
+  if (allSaved && fits && titleBarShows) return saved;
   Placement fallback;
   fallback.x = 16;
   fallback.y = 16;

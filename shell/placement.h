@@ -1,5 +1,5 @@
-// Where the main window goes at start-up: the saved placement when it fits the screen, else the
-// default one. Plain C++; no Qt.
+// Where the main window goes at start-up: the saved placement when it is whole and usable on the
+// screen, else the default one. Plain C++; no Qt.
 #pragma once
 
 #include <cstdint>
@@ -11,5 +11,8 @@ struct Placement {
 };
 constexpr int16_t kNotSaved = -32768;
 
-// The saved placement when it fits the screen, else 16, 16 and ten sixteenths of the screen.
+// The saved placement when every value was saved, both sizes are positive and smaller than the
+// screen's, the window ends inside the screen on the right and at the bottom, and its title bar
+// lies on the screen (its top edge at 0 or below, at least half of its width on the screen);
+// else 16, 16 and ten sixteenths of the screen.
 Placement ChoosePlacement(Placement saved, int16_t screenWidth, int16_t screenHeight);

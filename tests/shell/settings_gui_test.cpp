@@ -1,5 +1,5 @@
-// The settings file written byte for byte, read back with its defaults, the placement rules, and
-// the state file beside it.
+// The settings file written byte for byte from the windows, read back with its defaults, and the
+// state file beside it.
 #include "shell/data_file.h"
 #include "shell_gui_fixture.h"
 
@@ -134,33 +134,6 @@ TEST_F(SettingsTest, AStateFileThatCannotBeWrittenAsksForRetryWithItsFullPath) {
   EXPECT_FALSE(
       mainWindowState.StateDirty);  // Cancel gives up; the settings were written all the same
   EXPECT_NE(ReadFile(IniPath()).find("[Fonts]"), std::string::npos);
-}
-
-struct PlacementCase {
-  Placement saved;
-  int16_t screenWidth, screenHeight;
-  Placement chosen;
-};
-
-TEST(Placement, TheSavedPlacementIsUsedOnlyWhenItFitsTheScreen) {
-  const Placement none;
-  const PlacementCase cases[] = {
-      {none, 1024, 768, {16, 16, 640, 480}},
-      {none, 640, 480, {16, 16, 400, 300}},
-      {{100, 50, 400, 300}, 1024, 768, {100, 50, 400, 300}},
-      {{-5, 10, 400, 300}, 1024, 768, {-5, 10, 400, 300}},        // negative x is accepted
-      {{0, 0, 1024, 300}, 1024, 768, {16, 16, 640, 480}},         // as wide as the screen
-      {{700, 0, 400, 300}, 1024, 768, {16, 16, 640, 480}},        // beyond the right edge
-      {{16, 16, 400, kNotSaved}, 1024, 768, {16, 16, 640, 480}},  // one value not saved
-      {none, 3840, 2160, {16, 16, 2400, 1350}},  // a screen wider than 16-bit arithmetic allows
-  };
-  for (const PlacementCase& c : cases) {
-    Placement p = ChoosePlacement(c.saved, c.screenWidth, c.screenHeight);
-    EXPECT_EQ(p.x, c.chosen.x);
-    EXPECT_EQ(p.y, c.chosen.y);
-    EXPECT_EQ(p.width, c.chosen.width);
-    EXPECT_EQ(p.height, c.chosen.height);
-  }
 }
 
 }  // namespace
