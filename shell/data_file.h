@@ -24,9 +24,11 @@ constexpr int kWriteNoReason = 255;  // a failure without a reason text
 bool WriteDataFile(const char* path, int* errorCode);
 
 // Reads a data file into `machine`. All or nothing: the saved fields change only when the whole
-// file was read; then the annunciator word goes through SetAnnunciators and x is shown. Returns
-// true on success; `errorCode` (optional) gets 0 (not opened: errno says why), kDataFileForeign
-// or kDataFileDamaged.
+// file was read; then the annunciator word goes through SetAnnunciators and x is shown. Every
+// value line must hold what the writer writes and nothing else: a finite decimal number, or a
+// decimal integer within its range (cash-flow counts 0 to 99); NaN, infinities and words make
+// the file damaged. Returns true on success; `errorCode` (optional) gets 0 (not opened: errno
+// says why), kDataFileForeign or kDataFileDamaged.
 bool ReadDataFile(const char* path, int* errorCode);
 
 // The write error code of an errno value (ENOSPC to 1, EACCES to 5 ...).

@@ -294,6 +294,22 @@ TEST_F(DataFileTest, RejectedFilesChangeNothing) {
       {"10 decimals", with(155, "10"), kDataFileDamaged},
       {"cash-flow count beyond 16 bits", with(30, "40000"), kDataFileDamaged},
       {"step beyond 32 bits", with(50, "4294967296"), kDataFileDamaged},
+      // Values no calculator writes.
+      {"NaN in a register", with(2, "nan"), kDataFileDamaged},
+      {"NaN in x", with(146, "NAN"), kDataFileDamaged},
+      {"infinity in PV", with(152, "inf"), kDataFileDamaged},
+      {"negative infinity in lastX", with(145, "-INFINITY"), kDataFileDamaged},
+      {"beyond the 80-bit range", with(147, "1e5000"), kDataFileDamaged},
+      {"a word for a register", with(5, "hello"), kDataFileDamaged},
+      {"a number followed by a word", with(5, "12 apples"), kDataFileDamaged},
+      {"a hexadecimal number", with(5, "0x1p3"), kDataFileDamaged},
+      {"an empty register line", with(5, ""), kDataFileDamaged},
+      {"cash-flow count 100", with(30, "100"), kDataFileDamaged},
+      {"negative cash-flow count", with(30, "-1"), kDataFileDamaged},
+      {"a word for a cash-flow count", with(30, "hello"), kDataFileDamaged},
+      {"a word after a step", with(50, "40x"), kDataFileDamaged},
+      {"a word for the decimals", with(155, "four"), kDataFileDamaged},
+      {"a word after a count", with(1, "20 registers"), kDataFileDamaged},
   };
   machine.reg[0] = 5;
   machine.program[1] = 40;
