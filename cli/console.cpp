@@ -317,7 +317,7 @@ constexpr int kDataFileFailed = 3;
 // --state: false after saying why the file could not be loaded (the window program's message).
 bool LoadState(const std::string& path) {
   int code = 0;
-  if (ReadDataFile(path.c_str(), &code)) return true;
+  if (ReadDataFile(path.c_str(), &code, DataFileKinds::AnyFile)) return true;
   if (code == 0)
     std::fprintf(stderr, "numira-keys: cannot open %s: %s\n", path.c_str(), std::strerror(errno));
   else
@@ -330,7 +330,7 @@ bool LoadState(const std::string& path) {
 int SaveState(const Options& options) {
   if (options.savePath.empty()) return 0;
   int code = 0;
-  if (WriteDataFile(options.savePath.c_str(), &code)) return 0;
+  if (WriteDataFile(options.savePath.c_str(), &code, DataFileKinds::AnyFile)) return 0;
   std::fprintf(stderr, "numira-keys: %s\n",
                WriteErrorMessage(code, options.savePath.c_str()).c_str());
   return kDataFileFailed;

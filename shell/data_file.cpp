@@ -243,7 +243,7 @@ constexpr ReasonOfError kReasonOfError[] = {
     {EROFS, 19},
     {EIO, 31},
 };
-constexpr int kReasonCodes[] = {1, 2, 3, 4, 5, 8, 15, 19, 21, 23, 26, 31, 82};
+constexpr int kReasonCodes[] = {1, 2, 3, 4, 5, 8, 15, 19, 21, 23, 26, 31, 82, kWriteNotRegular};
 constexpr int kReasonTextBase = 10000;
 
 std::string Format(const char* format, const char* first, const char* second = "") {
@@ -256,18 +256,31 @@ std::string Format(const char* format, const char* first, const char* second = "
 
 }  // namespace
 
-bool WriteDataFile(const char* path, int* errorCode) {
-  int error = ReplaceFileContents(path, DataFileText(TakeSaved()));
-  int code = error == 0 ? 0 : WriteErrorCode(error);
+bool WriteDataFile(const char* path, int* errorCode, DataFileKinds kinds) {
+  struct stat info;
+  int code = 0;
+  if (kinds == DataFileKinds::RegularOnly && stat(path, &info) == 0 && !S_ISREG(info.st_mode) &&
+      !S_ISDIR(info.st_mode)) {
+    code = kWriteNotRegular;
+  } else if (int error = ReplaceFileContents(path, DataFileText(TakeSaved())); error != 0) {
+    code = WriteErrorCode(error);
+  }
   if (errorCode != nullptr) *errorCode = code;
   return code == 0;
 }
 
-bool ReadDataFile(const char* path, int* errorCode) {
+bool ReadDataFile(const char* path, int* errorCode, DataFileKinds kinds) {
   if (errorCode != nullptr) *errorCode = 0;
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  const bool regularOnly = kinds == DataFileKinds::RegularOnly;
+  // Opening a pipe waits for its writer unless told not to; a regular file reads the same.
+  int fd = open(path, O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
   if (fd < 0) return false;
   struct stat info = {};
+  if (fstat(fd, &info) == 0 && regularOnly && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+    close(fd);
+    if (errorCode != nullptr) *errorCode = kDataFileNotRegular;
+    return false;
+  }
   FILE* file = nullptr;
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || (file = fdopen(fd, "r")) == nullptr) {
     int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
@@ -302,6 +315,7 @@ const char* WriteErrorReason(int code) {
 std::string LoadErrorMessage(int code, const char* path, const char* appBaseName) {
   if (code == kDataFileForeign) return Format(StringText(kDataFileForeign), path, appBaseName);
   if (code == kDataFileDamaged) return Format(StringText(kDataFileDamaged), path);
+  if (code == kDataFileNotRegular) return Format(StringText(kDataFileNotRegular), path);
   return "";
 }
 

@@ -1,6 +1,7 @@
 // The contract of numira-keys: tokens, the output line, the JSON fields and the exit status.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -249,6 +250,33 @@ TEST(Console, SaveThenStateCarriesTheCalculatorOver) {
   EXPECT_EQ(r.out, " 49.00  [BEGIN]\n");
   r = Console({"--state", file, "--save", file, "5", "R/S"});  // the program is back too
   EXPECT_EQ(r.out, " 10.00  [BEGIN]\n");
+}
+
+// "--state <(...)" and "--save >(...)" give the console pipes: it reads and writes them.
+TEST(Console, DataFilesMayBePipes) {
+  ScratchDirectory scratch;
+  const std::string file = scratch.File("a.fin"), in = scratch.File("in"),
+                    out = scratch.File("out");
+  ASSERT_EQ(Console({"--save", file, "42"}).status, 0);
+  const std::string saved = ReadWholeFile(file);
+  ASSERT_EQ(mkfifo(in.c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(out.c_str(), 0600), 0);
+  pid_t writer = fork();
+  if (writer == 0) {
+    WriteWholeFile(in, saved);
+    _exit(0);
+  }
+  pid_t reader = fork();
+  if (reader == 0) {
+    WriteWholeFile(file, ReadWholeFile(out));
+    _exit(0);
+  }
+  const ProgramResult r = Console({"--state", in, "--save", out, "ENTER", "1", "+"});
+  waitpid(writer, nullptr, 0);
+  waitpid(reader, nullptr, 0);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, " 43.00\n");
+  EXPECT_NE(ReadWholeFile(file).find("\n43\n"), std::string::npos);
 }
 
 TEST(Console, DataFileThatCannotBeReadStopsWithStatus3) {

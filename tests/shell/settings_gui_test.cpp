@@ -136,5 +136,23 @@ TEST_F(SettingsTest, AStateFileThatCannotBeWrittenAsksForRetryWithItsFullPath) {
   EXPECT_NE(ReadFile(IniPath()).find("[Fonts]"), std::string::npos);
 }
 
+// A pipe in place of the state file would keep the program from ending: it is reported at start
+// and at the end, and stays as it is.
+TEST_F(SettingsTest, AStateFileThatIsAPipeIsReportedAndLeftAlone) {
+  ASSERT_EQ(mkfifo(FinPath().c_str(), 0600), 0);
+  Placement saved;
+  ReadSettings(&saved);
+  platform_test::PushMessageBoxAnswer(IDCANCEL);
+  WriteSettings(startup.MainWindow);
+  auto& boxes = platform_test::MessageBoxLog();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, FinPath() + " is not a regular file");
+  EXPECT_EQ(boxes[1].text, "Cannot write: " + FinPath() + "\nReason: Not a regular file");
+  struct stat info;
+  ASSERT_EQ(lstat(FinPath().c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_NE(ReadFile(IniPath()).find("[Fonts]"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace shell_test
