@@ -1,13 +1,14 @@
 # make        configure and build into build/
 # make run    install what is missing, build, start the calculator
-# make test   install what is missing, build, run every test (plain, sanitized, fuzzed)
+# make test   install what is missing, check the format, build, run every test (plain,
+#             sanitized, fuzzed)
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 
-.PHONY: all build deps run test test-plain test-sanitized test-fuzz clean install
+.PHONY: all build deps run check-format test test-plain test-sanitized test-fuzz clean install
 
 all: build
 
@@ -23,7 +24,11 @@ run: deps build
 	@if [ -x $(BUILD)/numira ] && [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then exec $(BUILD)/numira; \
 	else exec $(BUILD)/numira-keys; fi
 
+check-format:
+	@scripts/check-format
+
 test: deps
+	@$(MAKE) --no-print-directory check-format
 	@$(MAKE) --no-print-directory test-plain
 	@$(MAKE) --no-print-directory test-sanitized
 	@$(MAKE) --no-print-directory test-fuzz
@@ -31,11 +36,16 @@ test: deps
 test-plain: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The unit and the offscreen window tests under AddressSanitizer, UndefinedBehaviorSanitizer and
+# LeakSanitizer. The suppressions cover only what system libraries keep; they name functions deep
+# in those libraries, which needs the full stack of every allocation.
+SANITIZED_LSAN_OPTIONS := suppressions=$(CURDIR)/scripts/lsan.supp:fast_unwind_on_malloc=0
 test-sanitized:
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNUMIRA_SANITIZE=ON \
-	  -DNUMIRA_WITH_QT=OFF -DNUMIRA_BENCH=OFF >/dev/null
+	  -DNUMIRA_WITH_QT=ON -DNUMIRA_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@ctest --test-dir $(ASAN_BUILD) -L unit --output-on-failure -j $(JOBS)
+	@LSAN_OPTIONS=$(SANITIZED_LSAN_OPTIONS) \
+	  ctest --test-dir $(ASAN_BUILD) -L '^(unit|gui)$$' --output-on-failure -j $(JOBS)
 
 test-fuzz:
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/key_names.h"
 #include "engine/recording_host.h"
 #include "platform/profile.h"
+#include "reports/schedule_text.h"
 #include "resources/string_table.h"
 #include "shell/data_file.h"
 
@@ -42,6 +44,9 @@ constexpr const char* kUsage =
     "                   settings of win.ini, else the locale, else , and .)\n"
     "  --state FILE     load a data file (.FIN) before the first key\n"
     "  --save FILE      write a data file after the last key\n"
+    "  --schedule KIND  after the last key print the amortization schedule of the financial\n"
+    "                   registers instead of the display: 'text' as it is printed (lines\n"
+    "                   end in CR LF), 'csv' as comma-separated values\n"
     "  --help           show this text\n"
     "  --version        show the version\n"
     "\n"
@@ -49,7 +54,7 @@ constexpr const char* kUsage =
     "it as a key pressed during the run would.\n"
     "\n"
     "Exit status: 0 done, 2 unknown token or bad option, 3 a data file that could not be read\n"
-    "or written.\n";
+    "or written, 4 no schedule (n above 2044, or bad annuity data).\n";
 
 using Options = ConsoleOptions;
 
@@ -255,6 +260,14 @@ int ParseConsoleOptions(int argc, char** argv, ConsoleOptions& options) {
         return 2;
       }
       (arg == "--state" ? options.statePath : options.savePath) = argv[++k];
+    } else if (arg == "--schedule") {
+      const std::string kind = k + 1 < argc ? argv[k + 1] : "";
+      if (kind != "text" && kind != "csv") {
+        std::fprintf(stderr, "numira-keys: --schedule takes text or csv\n");
+        return 2;
+      }
+      options.schedule = kind == "csv" ? ScheduleTextKind::Csv : ScheduleTextKind::Print;
+      ++k;
     } else if (arg == "--max-steps") {
       if (k + 1 >= argc || !ParseStepCount(argv[k + 1], options.maxSteps)) {
         std::fprintf(stderr, "numira-keys: --max-steps takes a count of steps, 0 or more\n");
@@ -336,6 +349,40 @@ int SaveState(const Options& options) {
   return kDataFileFailed;
 }
 
+constexpr int kNoSchedule = 4;
+
+// --schedule: the schedule of the financial registers as the window program exports it, or the
+// exit status and the reason there is none.
+int PrintSchedule(ScheduleTextKind kind) {
+  const ScheduleInputs inputs = ScheduleInputsOf(machine);
+  ScheduleRowStore store;
+  std::optional<std::string> text;
+  const char* reason = "bad annuity data";
+  try {
+    if (!ComputeSchedule(inputs, store)) {
+      reason = "n above 2044";
+    } else {
+      const ScheduleSummary summary = SummarizeSchedule(machine.n, inputs, SumSchedule(store.rows));
+      text = BuildScheduleText(kind, &inputs, MakeExportHeaderRows(summary), store);
+    }
+  } catch (const MathError&) {
+  }
+  if (!text) {
+    std::fprintf(stderr, "numira-keys: no schedule: %s\n", reason);
+    return kNoSchedule;
+  }
+  std::fwrite(text->data(), 1, text->size(), stdout);
+  std::fflush(stdout);
+  return 0;
+}
+
+// What the console prints after the last key: the schedule asked for, else the display.
+int PrintResult(const Options& options) {
+  if (options.schedule) return PrintSchedule(*options.schedule);
+  if (!options.trace) PrintDisplay(options);
+  return 0;
+}
+
 int Interactive(const Options& options) {
   std::string line;
   std::size_t position = 0;
@@ -369,7 +416,8 @@ int ConsoleMain(int argc, char** argv) {
 
   if (options.tokens.empty() && isatty(STDIN_FILENO)) {
     Interactive(options);
-    return SaveState(options);
+    if (int status = SaveState(options); status != 0) return status;
+    return options.schedule ? PrintSchedule(*options.schedule) : 0;
   }
   if (options.tokens.empty()) {
     std::string line;
@@ -380,6 +428,5 @@ int ConsoleMain(int argc, char** argv) {
   std::size_t position = 0;
   if (!KeyTokens(options.tokens, options, position)) return 2;
   if (int status = SaveState(options); status != 0) return status;
-  if (!options.trace) PrintDisplay(options);
-  return 0;
+  return PrintResult(options);
 }

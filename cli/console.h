@@ -2,8 +2,11 @@
 // terminal, printing the display (or the whole state as JSON).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "reports/schedule_text.h"
 
 // The options and tokens of the command line.
 struct ConsoleOptions {
@@ -14,6 +17,7 @@ struct ConsoleOptions {
   char decimal = '.';
   std::string statePath;
   std::string savePath;
+  std::optional<ScheduleTextKind> schedule;  // --schedule: the table to print
   long long maxSteps = 1000000;
   std::vector<std::string> tokens;
 };
@@ -24,5 +28,5 @@ struct ConsoleOptions {
 int ParseConsoleOptions(int argc, char** argv, ConsoleOptions& options);
 
 // Runs the console; returns the exit status (0 done, 2 unknown token or bad option, 3 a data
-// file of --state or --save that could not be read or written).
+// file of --state or --save that could not be read or written, 4 no schedule for --schedule).
 int ConsoleMain(int argc, char** argv);

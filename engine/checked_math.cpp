@@ -7,31 +7,6 @@ void RaiseMathError(int16_t code) {
   throw MathError{code};
 }
 
-namespace {
-
-Real CheckedResult(Real r) {
-  if (std::isnan(r)) RaiseMathError(kFpInvalid);
-  if (std::isinf(r)) RaiseMathError(kFpOverflow);
-  return r;
-}
-
-}  // namespace
-
-Real Add(Real a, Real b) {
-  return CheckedResult(a + b);
-}
-Real Subtract(Real a, Real b) {
-  return CheckedResult(a - b);
-}
-Real Multiply(Real a, Real b) {
-  return CheckedResult(a * b);
-}
-
-Real Divide(Real a, Real b) {
-  if (b == 0) RaiseMathError(kFpDivideByZero);
-  return CheckedResult(a / b);
-}
-
 Real Power(Real base, Real exponent) {
   if (std::isnan(base) || std::isnan(exponent)) RaiseMathError(kMathDomain);
   if (base < 0 && std::trunc(exponent) != exponent) RaiseMathError(kMathDomain);

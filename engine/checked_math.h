@@ -29,11 +29,25 @@ struct MathError {
 [[noreturn]] void RaiseMathError(int16_t code);
 
 // Arithmetic: a non-finite result is an overflow (infinite) or an invalid operation (NaN);
-// a zero divisor is a division by zero.
-Real Add(Real a, Real b);
-Real Subtract(Real a, Real b);
-Real Multiply(Real a, Real b);
-Real Divide(Real a, Real b);
+// a zero divisor is a division by zero. Inline, so that loops over many values (the rows of a
+// schedule) keep their operands in registers rather than passing each through memory.
+inline Real CheckedResult(Real r) {
+  if (!__builtin_isfinite(r)) RaiseMathError(__builtin_isnan(r) ? kFpInvalid : kFpOverflow);
+  return r;
+}
+inline Real Add(Real a, Real b) {
+  return CheckedResult(a + b);
+}
+inline Real Subtract(Real a, Real b) {
+  return CheckedResult(a - b);
+}
+inline Real Multiply(Real a, Real b) {
+  return CheckedResult(a * b);
+}
+inline Real Divide(Real a, Real b) {
+  if (b == 0) RaiseMathError(kFpDivideByZero);
+  return CheckedResult(a / b);
+}
 
 // The library functions. Power raises "Domain" for a negative base with a non-integer exponent,
 // "Singularity" for zero to a negative power and "Overflow" when the result is too large.

@@ -3,13 +3,10 @@
 #include <cstdio>
 
 #include "engine/engine.h"
+#include "engine/error_scope.h"
 #include "resources/string_table.h"
 
 namespace {
-
-bool IsTrapCode(int id) {
-  return (id >= 1 && id <= 7) || id == 127 || id == 129 || (id >= 131 && id <= 135) || id == 140;
-}
 
 void ShowErrorText(const char* text) {
   char line[kFormatTextSize * 2];
@@ -20,6 +17,8 @@ void ShowErrorText(const char* text) {
 }  // namespace
 
 void ShowError(int16_t id) {
+  // A report window's command shows its errors in a box of its own.
+  if (ErrorsBoxed()) throw BoxedError{id};
   machine.entryState = EntryState::ErrorShown;
   const bool found = HasString(id);
   Host().beep(kBeepAsterisk);

@@ -11,7 +11,9 @@
 #include <map>
 #include <set>
 
-#include "platform/internal.h"
+#include "platform/clipboard_internal.h"
+#include "platform/text_internal.h"
+#include "platform/window_internal.h"
 
 using namespace platform_internal;
 

@@ -1,7 +1,8 @@
 // The common dialogs: Open and Save As on QFileDialog (the filter pairs become name filters,
 // the default extension a default suffix, the overwrite prompt Qt's), and Print on QPrintDialog,
 // whose printer becomes a printer device context. Each runs inside the program's loop with its
-// owner disabled; with scripted answers (tests) none is shown.
+// owner disabled. What is asked goes through the dialog host; the checks of the request and the
+// filling of the answer stay here.
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
@@ -9,23 +10,29 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "platform/internal.h"
-#include "platform/test_hooks.h"
-
-namespace platform_internal {
-void RecordFileDialog(const platform_test::ShownFileDialog& shown);
-}
+#include "platform/dialog_host_internal.h"
+#include "platform/gdi_internal.h"
+#include "platform/message_loop_internal.h"
+#include "platform/printing_internal.h"
+#include "platform/text_internal.h"
 
 using namespace platform_internal;
 
 namespace {
 
-DWORD lastError = 0;
+struct CommonDialogService {
+  DWORD lastError = 0;  // for CommDlgExtendedError
+};
+
+CommonDialogService& CommonDialogs() {
+  static CommonDialogService service;
+  return service;
+}
 constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
 constexpr DWORD PDERR_PRINTERNOTFOUND = 0x100B;
 
 // "Desc\0*.fin\0All\0*.*\0\0" to Qt filters "Desc (*.fin *.FIN)".
-QStringList Filters(const char* filter, std::string* joined) {
+QStringList Filters(const char* filter) {
   QStringList out;
   if (!filter) return out;
   const char* p = filter;
@@ -34,8 +41,6 @@ QStringList Filters(const char* filter, std::string* joined) {
     p += description.size() + 1;
     std::string patterns = p;
     p += patterns.size() + 1;
-    if (!joined->empty()) joined->append("|");
-    joined->append(description + "|" + patterns);
     QStringList globs;
     for (const QString& g :
          QString::fromLocal8Bit(patterns.c_str()).split(';', Qt::SkipEmptyParts)) {
@@ -50,50 +55,16 @@ QStringList Filters(const char* filter, std::string* joined) {
 }
 
 BOOL FileDialog(OPENFILENAME* ofn, bool save) {
-  lastError = 0;
+  CommonDialogs().lastError = 0;
   if (!ofn || !ofn->lpstrFile || ofn->nMaxFile == 0) return FALSE;
-  std::string joined;
-  QStringList filters = Filters(ofn->lpstrFilter, &joined);
-  platform_test::ShownFileDialog shown{save,
-                                       ofn->lpstrInitialDir ? ofn->lpstrInitialDir : "",
-                                       joined,
-                                       static_cast<int>(ofn->nFilterIndex),
-                                       ofn->lpstrDefExt ? ofn->lpstrDefExt : "",
-                                       ofn->Flags};
   std::string chosen;
-  if (ScriptedAnswers()) {
-    RecordFileDialog(shown);
-    if (!TakeFileDialogAnswer(&chosen) || chosen.empty()) return FALSE;
-  } else {
-    QFileDialog dialog;
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (ofn->lpstrTitle) dialog.setWindowTitle(ToUnicode(ofn->lpstrTitle, -1, ANSI_CHARSET));
-    if (ofn->lpstrInitialDir) dialog.setDirectory(QString::fromLocal8Bit(ofn->lpstrInitialDir));
-    if (!filters.isEmpty()) {
-      dialog.setNameFilters(filters);
-      int index = ofn->nFilterIndex > 0 ? static_cast<int>(ofn->nFilterIndex) - 1 : 0;
-      if (index < filters.size()) dialog.selectNameFilter(filters[index]);
-    }
-    if (ofn->lpstrDefExt) dialog.setDefaultSuffix(QString::fromLocal8Bit(ofn->lpstrDefExt));
-    if (save && !(ofn->Flags & OFN_OVERWRITEPROMPT)) {
-      dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    }
-    if (ofn->lpstrFile[0]) dialog.selectFile(QString::fromLocal8Bit(ofn->lpstrFile));
-    if (RunQtDialog(&dialog, ofn->hwndOwner) != QDialog::Accepted) return FALSE;
-    QStringList files = dialog.selectedFiles();
-    if (files.isEmpty()) return FALSE;
-    chosen = files.front().toLocal8Bit().toStdString();
-    int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
-    if (index >= 0) ofn->nFilterIndex = static_cast<DWORD>(index + 1);
-  }
+  if (!CurrentDialogHost().chooseFile(ofn, save, &chosen) || chosen.empty()) return FALSE;
   QFileInfo info(QString::fromLocal8Bit(chosen.c_str()));
   if (ofn->lpstrDefExt && *ofn->lpstrDefExt && info.suffix().isEmpty()) {
     chosen += std::string(".") + ofn->lpstrDefExt;
   }
   if (chosen.size() + 1 > ofn->nMaxFile) {
-    lastError = FNERR_BUFFERTOOSMALL;
+    CommonDialogs().lastError = FNERR_BUFFERTOOSMALL;
     return FALSE;
   }
   memcpy(ofn->lpstrFile, chosen.c_str(), chosen.size() + 1);
@@ -137,37 +108,23 @@ BOOL GetSaveFileName(OPENFILENAME* ofn) {
   return FileDialog(ofn, true);
 }
 DWORD CommDlgExtendedError() {
-  return lastError;
+  return CommonDialogs().lastError;
 }
 
 BOOL PrintDlg(PRINTDLG* pd) {
-  lastError = 0;
+  CommonDialogs().lastError = 0;
   if (!pd) return FALSE;
   auto job = std::make_shared<PrinterJob>();
   job->printer = std::make_unique<QPrinter>(QPrinter::PrinterResolution);
   QPrinter* printer = job->printer.get();
-  if (ScriptedAnswers()) {
-    std::string path;
-    if (!TakePrintDialogAnswer(&path) || path.empty()) return FALSE;
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(QString::fromLocal8Bit(path.c_str()));
-  } else {
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-      printer->setOutputFormat(QPrinter::PdfFormat);
-    }
-    QPrintDialog dialog(printer);
-    QAbstractPrintDialog::PrintDialogOptions options = dialog.options();
-    if (pd->Flags & PD_NOPAGENUMS) options &= ~QAbstractPrintDialog::PrintPageRange;
-    if (pd->Flags & PD_NOSELECTION) options &= ~QAbstractPrintDialog::PrintSelection;
-    dialog.setOptions(options);
-    if (RunQtDialog(&dialog, pd->hwndOwner) != QDialog::Accepted) return FALSE;
-  }
+  PrinterChoice choice{printer};
+  if (!CurrentDialogHost().choosePrinter(pd, &choice)) return FALSE;
   if (printer->outputFormat() == QPrinter::PdfFormat) printer->setResolution(300);
   bool pdf = printer->outputFormat() == QPrinter::PdfFormat;
   std::string device = pdf ? "PDF" : printer->printerName().toLocal8Bit().toStdString();
   std::string port = pdf ? printer->outputFileName().toLocal8Bit().toStdString() : device;
   if (!pdf && device.empty()) {
-    lastError = PDERR_PRINTERNOTFOUND;
+    CommonDialogs().lastError = PDERR_PRINTERNOTFOUND;
     return FALSE;
   }
   pd->hDevNames = DevNames("qt", device, port);
@@ -176,3 +133,52 @@ BOOL PrintDlg(PRINTDLG* pd) {
   pd->hDC = (pd->Flags & (PD_RETURNDC | PD_RETURNIC)) ? MakePrinterDc(job) : HDC();
   return TRUE;
 }
+
+void PrintToPdfFile(PrinterChoice* choice, const char* path) {
+  choice->printer->setOutputFormat(QPrinter::PdfFormat);
+  choice->printer->setOutputFileName(QString::fromLocal8Bit(path));
+}
+
+namespace platform_internal {
+
+bool QtChooseFile(OPENFILENAME* ofn, bool save, std::string* path) {
+  QStringList filters = Filters(ofn->lpstrFilter);
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (ofn->lpstrTitle) dialog.setWindowTitle(ToUnicode(ofn->lpstrTitle, -1, ANSI_CHARSET));
+  if (ofn->lpstrInitialDir) dialog.setDirectory(QString::fromLocal8Bit(ofn->lpstrInitialDir));
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    int index = ofn->nFilterIndex > 0 ? static_cast<int>(ofn->nFilterIndex) - 1 : 0;
+    if (index < filters.size()) dialog.selectNameFilter(filters[index]);
+  }
+  if (ofn->lpstrDefExt) dialog.setDefaultSuffix(QString::fromLocal8Bit(ofn->lpstrDefExt));
+  if (save && !(ofn->Flags & OFN_OVERWRITEPROMPT)) {
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  }
+  if (ofn->lpstrFile[0]) dialog.selectFile(QString::fromLocal8Bit(ofn->lpstrFile));
+  if (RunQtDialog(&dialog, ofn->hwndOwner) != QDialog::Accepted) return false;
+  QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return false;
+  *path = files.front().toLocal8Bit().toStdString();
+  int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+  if (index >= 0) ofn->nFilterIndex = static_cast<DWORD>(index + 1);
+  return true;
+}
+
+bool QtChoosePrinter(PRINTDLG* pd, PrinterChoice* choice) {
+  if (QPrinterInfo::availablePrinters().isEmpty()) {
+    choice->printer->setOutputFormat(QPrinter::PdfFormat);
+  }
+  QPrintDialog dialog(choice->printer);
+  QAbstractPrintDialog::PrintDialogOptions options = dialog.options();
+  if (pd->Flags & PD_NOPAGENUMS) options &= ~QAbstractPrintDialog::PrintPageRange;
+  if (pd->Flags & PD_NOSELECTION) options &= ~QAbstractPrintDialog::PrintSelection;
+  dialog.setOptions(options);
+  if (RunQtDialog(&dialog, pd->hwndOwner) != QDialog::Accepted) return false;
+  return true;
+}
+
+}  // namespace platform_internal

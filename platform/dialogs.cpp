@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/internal.h"
+#include "platform/dialogs_internal.h"
+#include "platform/message_loop_internal.h"
+#include "platform/window_internal.h"
 
 namespace platform_internal {
 namespace {

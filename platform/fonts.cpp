@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/internal.h"
+#include "platform/gdi_internal.h"
+#include "platform/printing_internal.h"
+#include "platform/text_internal.h"
+#include "platform/window_internal.h"
 
 namespace platform_internal {
 namespace {

@@ -8,8 +8,9 @@
 #include <new>
 #include <vector>
 
-#include "platform/internal.h"
+#include "platform/handle_table.h"
 #include "platform/test_hooks.h"
+#include "platform/windows.h"
 
 namespace {
 

@@ -15,7 +15,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "platform/internal.h"
+#include "platform/instance_internal.h"
+#include "platform/message_loop_internal.h"
+#include "platform/window_internal.h"
 
 using namespace platform_internal;
 

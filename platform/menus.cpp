@@ -9,7 +9,10 @@
 #include <QMenuBar>
 #include <functional>
 
-#include "platform/internal.h"
+#include "platform/menus_internal.h"
+#include "platform/message_loop_internal.h"
+#include "platform/text_internal.h"
+#include "platform/window_internal.h"
 
 namespace platform_internal {
 namespace {

@@ -1,12 +1,13 @@
 // Message boxes and beeps: QMessageBox run inside the program's own loop with the owner disabled,
 // the buttons and icons of the box types, "Error" as the caption when none is given, system-modal
-// boxes kept above every window. MessageBeep is the system beep. With scripted answers (tests)
-// no box is shown.
+// boxes kept above every window. MessageBeep is the system beep. Both go through the dialog host.
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "platform/internal.h"
+#include "platform/dialog_host_internal.h"
+#include "platform/message_loop_internal.h"
+#include "platform/text_internal.h"
 
 using namespace platform_internal;
 
@@ -56,17 +57,25 @@ int DefaultIndex(UINT type, size_t count) {
 
 }  // namespace
 
-int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
-  std::string body = text ? text : "";
-  std::string title = caption ? caption : "Error";
+int MessageBoxDefaultAnswer(UINT type) {
   std::vector<ButtonSpec> buttons = ButtonsOf(type);
-  RecordMessageBox(owner, body, title, type);
-  if (ScriptedAnswers()) {
-    int answer = 0;
-    if (TakeMessageBoxAnswer(&answer)) return answer;
-    return buttons[DefaultIndex(type, buttons.size())].id;
-  }
+  return buttons[DefaultIndex(type, buttons.size())].id;
+}
+
+int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
+  return CurrentDialogHost().messageBox(owner, text ? text : "", caption ? caption : "Error", type);
+}
+
+BOOL MessageBeep(UINT type) {
+  CurrentDialogHost().beep(type);
+  return TRUE;
+}
+
+namespace platform_internal {
+
+int QtMessageBox(HWND owner, const std::string& body, const std::string& title, UINT type) {
   if (!QApplication::instance()) return 0;
+  std::vector<ButtonSpec> buttons = ButtonsOf(type);
   QMessageBox box(IconOf(type), ToUnicode(title.c_str(), -1, ANSI_CHARSET),
                   ToUnicode(body.c_str(), -1, ANSI_CHARSET));
   std::vector<QAbstractButton*> made;
@@ -92,8 +101,8 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   return hasCancel ? IDCANCEL : buttons[0].id;
 }
 
-BOOL MessageBeep(UINT type) {
-  RecordBeep(type);
-  if (!ScriptedAnswers() && QApplication::instance()) QApplication::beep();
-  return TRUE;
+void QtBeep(UINT) {
+  if (QApplication::instance()) QApplication::beep();
 }
+
+}  // namespace platform_internal

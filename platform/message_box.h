@@ -1,6 +1,6 @@
 // Message boxes and beeps. A box runs a nested loop with its owner disabled and answers the
-// button chosen; with no caption it is captioned "Error". Tests answer boxes through the hooks of
-// platform/test_hooks.h, so that no box blocks them.
+// button chosen; with no caption it is captioned "Error". Boxes and beeps go through the dialog
+// host (platform/dialog_host.h), where tests install scripted answers so that no box blocks them.
 #pragma once
 
 #include "platform/types.h"

@@ -10,7 +10,12 @@
 #include <algorithm>
 #include <deque>
 
-#include "platform/internal.h"
+#include "platform/gdi_internal.h"
+#include "platform/instance_internal.h"
+#include "platform/menus_internal.h"
+#include "platform/message_loop_internal.h"
+#include "platform/text_internal.h"
+#include "platform/window_internal.h"
 
 namespace platform_internal {
 namespace {
@@ -28,6 +33,7 @@ struct QueueService {
   bool toggled[256] = {};
   int pumpDepth = 0;
   bool filterInstalled = false;
+  bool appActive = false;  // as last told to the windows with WM_ACTIVATEAPP
 };
 
 QueueService& Queue() {
@@ -36,6 +42,9 @@ QueueService& Queue() {
 }
 
 class InputFilter : public QObject {
+ public:
+  using QObject::QObject;
+
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
@@ -88,14 +97,14 @@ void InstallInputFilter() {
   QueueService& q = Queue();
   if (q.filterInstalled || !QApplication::instance()) return;
   q.filterInstalled = true;
-  QApplication::instance()->installEventFilter(new InputFilter);
+  // The application owns the filter and deletes it with itself.
+  QApplication::instance()->installEventFilter(new InputFilter(QApplication::instance()));
   // The program gaining or losing the activation reaches every top-level window as
   // WM_ACTIVATEAPP (wParam nonzero when it becomes active), through the queue like other input.
   QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
-    static bool wasActive = false;
     const bool active = state == Qt::ApplicationActive;
-    if (active == wasActive) return;
-    wasActive = active;
+    if (active == Queue().appActive) return;
+    Queue().appActive = active;
     for (HWND h : AllWindowsInOrder()) {
       WindowRecord* w = Win(h);
       if (w && !w->parent && !w->destroying) PostInput(h, WM_ACTIVATEAPP, active ? 1 : 0, 0);

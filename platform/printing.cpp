@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include "platform/internal.h"
+#include "platform/gdi_internal.h"
+#include "platform/printing_internal.h"
+#include "platform/text_internal.h"
 
 namespace platform_internal {
 

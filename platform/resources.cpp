@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/internal.h"
+#include "platform/resources_internal.h"
+#include "platform/windows.h"
 #include "resources/string_table.h"
 
 namespace {

@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal.h"
+#include "platform/gdi_internal.h"
+#include "platform/window_internal.h"
 
 extern char** environ;
 
@@ -34,10 +35,20 @@ struct Library {
   bool pseudo = false;  // one of the layer's own modules
 };
 
-platform_internal::HandleTable<Library>& Libraries() {
+struct SystemService {
   // Instance and module handles: 32 and up, so that the error answers below 32 stay apart.
-  static platform_internal::HandleTable<Library> table(0x0040);
-  return table;
+  platform_internal::HandleTable<Library> libraries{0x0040};
+  UINT errorMode = 0;
+  std::vector<pid_t> started;  // programs started by WinExec, not yet reaped
+};
+
+SystemService& SystemState() {
+  static SystemService service;
+  return service;
+}
+
+platform_internal::HandleTable<Library>& Libraries() {
+  return SystemState().libraries;
 }
 
 HMODULE PseudoModule(const std::string& name) {
@@ -219,9 +230,8 @@ FARPROC GetProcAddress(HMODULE module, const char* name) {
 }
 
 UINT SetErrorMode(UINT mode) {
-  static UINT current = 0;
-  UINT old = current;
-  current = mode;
+  UINT old = SystemState().errorMode;
+  SystemState().errorMode = mode;
   return old;
 }
 
@@ -247,7 +257,7 @@ UINT WinExec(const std::vector<std::string>& argv, int) {
     return 31;
   }
   // The child is not waited for; children that have ended are reaped at the next start.
-  static std::vector<pid_t> started;
+  std::vector<pid_t>& started = SystemState().started;
   started.erase(std::remove_if(started.begin(), started.end(),
                                [](pid_t p) { return waitpid(p, nullptr, WNOHANG) == p; }),
                 started.end());

@@ -1,25 +1,18 @@
-// Test hooks: reported screen capabilities, scripted answers for the boxes and common dialogs, the
-// records of beeps and boxes, simulated input that enters through the widgets like real input,
-// and reclaiming discardable memory.
+// Test hooks: reported screen capabilities, simulated input that enters through the widgets like
+// real input, and pumping the queue.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <deque>
 
-#include "platform/internal.h"
 #include "platform/test_hooks.h"
+#include "platform/test_hooks_internal.h"
+#include "platform/text_internal.h"
+#include "platform/window_internal.h"
 
 namespace {
 
 struct HookState {
   int screenWidth = 0, screenHeight = 0, screenColors = 0;
-  bool scripted = false;
-  std::deque<int> boxAnswers;
-  std::deque<std::string> fileAnswers;
-  std::deque<std::string> printAnswers;
-  std::vector<platform_test::ShownMessageBox> boxes;
-  std::vector<UINT> beeps;
-  std::vector<platform_test::ShownFileDialog> fileDialogs;
 };
 
 HookState& Hooks() {
@@ -87,31 +80,6 @@ int QtKeyFor(int vk) {
 
 namespace platform_internal {
 
-bool ScriptedAnswers() {
-  return Hooks().scripted;
-}
-
-bool TakeMessageBoxAnswer(int* answer) {
-  if (Hooks().boxAnswers.empty()) return false;
-  *answer = Hooks().boxAnswers.front();
-  Hooks().boxAnswers.pop_front();
-  return true;
-}
-
-bool TakeFileDialogAnswer(std::string* path) {
-  if (Hooks().fileAnswers.empty()) return false;
-  *path = Hooks().fileAnswers.front();
-  Hooks().fileAnswers.pop_front();
-  return true;
-}
-
-bool TakePrintDialogAnswer(std::string* path) {
-  if (Hooks().printAnswers.empty()) return false;
-  *path = Hooks().printAnswers.front();
-  Hooks().printAnswers.pop_front();
-  return true;
-}
-
 int ScreenCapsOverride(int index) {
   switch (index) {
     case HORZRES:
@@ -122,18 +90,6 @@ int ScreenCapsOverride(int index) {
       return Hooks().screenColors;
   }
   return 0;
-}
-
-void RecordMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
-  Hooks().boxes.push_back({owner, text, caption, type});
-}
-
-void RecordBeep(UINT type) {
-  Hooks().beeps.push_back(type);
-}
-
-void RecordFileDialog(const platform_test::ShownFileDialog& shown) {
-  Hooks().fileDialogs.push_back(shown);
 }
 
 }  // namespace platform_internal
@@ -148,28 +104,6 @@ void SetScreenCaps(int width, int height, int colors) {
 
 void ResetScreenCaps() {
   SetScreenCaps(0, 0, 0);
-}
-
-void EnableScriptedAnswers() {
-  Hooks().scripted = true;
-}
-void PushMessageBoxAnswer(int answer) {
-  Hooks().boxAnswers.push_back(answer);
-}
-std::vector<ShownMessageBox>& MessageBoxLog() {
-  return Hooks().boxes;
-}
-std::vector<UINT>& BeepLog() {
-  return Hooks().beeps;
-}
-void PushFileDialogAnswer(const std::string& path) {
-  Hooks().fileAnswers.push_back(path);
-}
-std::vector<ShownFileDialog>& FileDialogLog() {
-  return Hooks().fileDialogs;
-}
-void PushPrintDialogAnswer(const std::string& path) {
-  Hooks().printAnswers.push_back(path);
 }
 
 void PressKey(HWND hwnd, int virtualKey, bool shift, bool control, bool alt,

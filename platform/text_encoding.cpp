@@ -3,7 +3,7 @@
 // encoding (symbol fonts, where "S" is a capital sigma); Qt wants Unicode.
 #include <QHash>
 
-#include "platform/internal.h"
+#include "platform/text_internal.h"
 
 namespace platform_internal {
 namespace {

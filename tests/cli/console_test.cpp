@@ -349,4 +349,68 @@ TEST(Console, SeparatorsFallBackToTheLocale) {
   EXPECT_EQ(r.out, " 1.234,50\n");
 }
 
+// --- The amortization schedule
+// --------------------------------------------------------------------
+
+std::size_t CountOf(const std::string& text, const std::string& piece) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+    ++count;
+  return count;
+}
+
+TEST(Console, SchedulePrintsTheRegistersScheduleAfterTheLastKey) {
+  const std::vector<std::string> loan = {"100000", "PV", "0.5", "i", "360", "n"};
+  std::vector<std::string> args = {"--schedule", "csv"};
+  args.insert(args.end(), loan.begin(), loan.end());
+  ProgramResult r = Console(args);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.rfind("\"\",\"Monthly\",\"Annually\"\n\"Term (n)\",\"360\",\"30\"\n", 0), 0u)
+      << r.out;
+  EXPECT_NE(r.out.find("\n\n\"1\",\"100000\",\"-99.5505\",\"-500\",\"99900.4\",\n"),
+            std::string::npos);
+  EXPECT_EQ(CountOf(r.out, ",\n"), 360u);  // the row lines, each ending in a comma
+  EXPECT_TRUE(r.out.ends_with("\"360\",\"596.568\",\"-596.568\",\"-2.98284\",\"0\",\n"));
+
+  // The printed text, with the separators of --intl and the keys' BEGIN mode.
+  args = {"--schedule", "text", "--intl", ".", ",", "BEG"};
+  args.insert(args.end(), loan.begin(), loan.end());
+  r = Console(args);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(CountOf(r.out, "\r\n"), 7u + 2 + 2 + 360);
+  EXPECT_NE(r.out.find("\r\n     1      100.000,00      -596,57         0,00       99.403,43\r\n"),
+            std::string::npos)
+      << r.out.substr(0, 1200);
+  const std::string term =
+      "Term (n)" + std::string(18 + 1 + 12, ' ') + "360" + std::string(1 + 13, ' ') + "30\r\n";
+  EXPECT_NE(r.out.find(term), std::string::npos);
+}
+
+TEST(Console, NoScheduleExitsWith4AndTheReason) {
+  struct {
+    std::vector<std::string> args;
+    const char* reason;
+  } cases[] = {
+      {{"--schedule", "text", "2045", "n"}, "numira-keys: no schedule: n above 2044\n"},
+      {{"--schedule", "csv", "1", "EEX", "9", "n"}, "numira-keys: no schedule: n above 2044\n"},
+      {{"--schedule", "csv", "0.5", "i"}, "numira-keys: no schedule: bad annuity data\n"},
+      {{"--schedule", "csv", "100", "CHS", "i", "3", "n"},
+       "numira-keys: no schedule: bad annuity data\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult r = Console(c.args);
+    EXPECT_EQ(r.status, 4) << c.reason;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.reason);
+  }
+  EXPECT_EQ(Console({"--schedule"}).status, 2);
+  EXPECT_EQ(Console({"--schedule", "pdf"}).status, 2);
+  EXPECT_NE(Console({"--help"}).out.find("--schedule KIND"), std::string::npos);
+  // n = 0 at a zero rate: the summary and the headings, no rows.
+  const ProgramResult empty = Console({"--schedule", "csv"});
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_EQ(CountOf(empty.out, "\n"), 12u);
+}
+
 }  // namespace

@@ -56,8 +56,11 @@ class Desktop:
         os.makedirs(self.config)
         self.processes = []
         read, write = os.pipe()
+        # -noreset: without it the server resets when its last client leaves, and a program
+        # started in that moment cannot connect (a restart in the session test).
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             "-noreset"],
             pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         number = b""

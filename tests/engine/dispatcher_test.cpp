@@ -1,6 +1,8 @@
 // Number entry, prefixes, the stack keys and the lift rules, through ProcessKey.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/handlers.h"
 #include "engine_fixture.h"
 
@@ -122,6 +124,26 @@ TEST_F(Dispatcher, ChangeSign) {
   Keys("4 EEX 2 CHS");
   EXPECT_EQ(machine.x, 0.04L);
   EXPECT_EQ(machine.mantissaSign, ' ');
+}
+
+// A zero has no sign: CHS on a zero x, finished or being keyed, changes neither x nor the
+// display, and the digits keyed after it make a positive number.
+TEST_F(Dispatcher, ChangeSignOfZeroDoesNothing) {
+  struct {
+    const char* keys;
+    const char* display;
+    Real x;
+  } cases[] = {
+      {"CHS", " 0.00", 0},         {"0 CHS", " 0.", 0},           {"0 CHS 5", " 05.", 5},
+      {"0 . CHS 2", " 0.2", 0.2L}, {"5 ENTER - CHS", " 0.00", 0},
+  };
+  for (const auto& c : cases) {
+    ResetEngine();
+    Keys(c.keys);
+    EXPECT_EQ(Display(), c.display) << c.keys;
+    EXPECT_EQ(machine.x, c.x) << c.keys;
+    EXPECT_FALSE(std::signbit(machine.x)) << c.keys;
+  }
 }
 
 TEST_F(Dispatcher, PrefixKeys) {

@@ -64,6 +64,11 @@ TEST(SolveN, RoundsUpUnlessWithinFiveThousandthsOfAWholeNumber) {
   auto pvFor = [](Real n) { return 100 * (1 - std::pow(1.01L, -n)) / 0.01L; };
   EXPECT_EQ(SolveN(0.01L, pvFor(12.004L), -100, 0, kEnd), 12);
   EXPECT_EQ(SolveN(0.01L, pvFor(12.006L), -100, 0, kEnd), 13);
+  // Close on both sides of the five thousandths.
+  for (Real fraction : {0.0049L, 0.0051L, 0.0055L}) {
+    EXPECT_EQ(SolveN(0.01L, pvFor(12 + fraction), -100, 0, kEnd), fraction < 0.005L ? 12 : 13)
+        << "n = 12 + " << fraction;
+  }
   EXPECT_EQ(SolveN(0.005L, 100000, -599.5505251527569L, 0, kEnd), 360);
   EXPECT_EQ(SolveN(0.005L, 100000, -596.5676867191612L, 0, kBegin), 360);
 }
@@ -72,6 +77,9 @@ TEST(ZeroRate, UsesTheLinearForms) {
   EXPECT_EQ(SolveN(0, 1000, -100, 0, kEnd), 10);
   EXPECT_EQ(SolveN(0, 1000, -300, 0, kEnd), 1000.0L / 300);  // not rounded
   EXPECT_EQ(SolveN(0, 1000, 0, 0, kEnd), 0);
+  // Only a result below five thousandths counts as none at all.
+  EXPECT_EQ(SolveN(0, 0.0049L, -1, 0, kEnd), 0);
+  EXPECT_EQ(SolveN(0, 0.0055L, -1, 0, kEnd), 0.0055L);
   EXPECT_EQ(SolvePMT(10, 0, 1000, 0, kEnd, kCompound), -100);
   EXPECT_EQ(SolvePMT(0.5L, 0, 1000, 0, kEnd, kCompound), 0);
   EXPECT_EQ(SolveFV(12.7L, 0, 1000, -100, kEnd, kCompound), 200);

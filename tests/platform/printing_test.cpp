@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/test_hooks.h"
 #include "platform/windows.h"
+#include "support/scripted_dialogs.h"
 
 namespace {
 

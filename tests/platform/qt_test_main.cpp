@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/test_hooks.h"
+#include "support/scripted_dialogs.h"
 
 extern char** environ;
 
@@ -34,8 +34,10 @@ bool StartXvfb() {
   int fds[2];
   if (pipe(fds) != 0) return false;
   std::string fd = std::to_string(fds[1]);
-  const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
-                        "1024x768x24", "-nolisten",  "tcp",      nullptr};
+  // -noreset: the server would otherwise reset when its last client leaves, and a program
+  // started in that moment cannot connect.
+  const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen",  "0",
+                        "1024x768x24", "-nolisten",  "tcp",      "-noreset", nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclose(&actions, fds[0]);

@@ -135,6 +135,50 @@ TEST_F(KeyRoadTest, EveryKeyByKeystrokeArrivesWithSourceTwo) {
   }
 }
 
+// The engine's pause, watched: how long each pause was and whether the point key's button showed
+// pressed meanwhile.
+struct PauseSeen {
+  unsigned ms;
+  bool pointPressed;
+};
+std::vector<PauseSeen> pausesSeen;
+
+void WatchPause(unsigned ms, bool) {
+  LRESULT state = SendMessage(KeyButtonFor(kKeyPoint), BM_GETSTATE, 0, 0);
+  pausesSeen.push_back({ms, (state & BST_PUSHED) != 0});
+}
+
+// A typed key flashes its button: pressed for a moment the eye can catch, then released. A key
+// that is not typed (here one from a running program) goes through without the wait.
+TEST_F(KeyRoadTest, AKeystrokeShowsItsButtonPressedForAMoment) {
+  // The window's host comes back however the test ends.
+  struct WatchedHost {
+    const EngineHost* windowHost = &Host();
+    EngineHost watching = *windowHost;
+    WatchedHost() {
+      watching.pause = WatchPause;
+      InstallEngineHost(&watching);
+    }
+    ~WatchedHost() { InstallEngineHost(windowHost); }
+  } watched;
+
+  FreshCalculator();
+  pausesSeen.clear();
+  platform_test::PressKey(startup.MainWindow, VK_OEM_PERIOD, false, false, false, ".");
+  Pump();
+  ASSERT_EQ(pausesSeen.size(), 1u);
+  EXPECT_GE(pausesSeen[0].ms, 30u);
+  EXPECT_TRUE(pausesSeen[0].pointPressed);
+  EXPECT_EQ(SendMessage(KeyButtonFor(kKeyPoint), BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
+  EXPECT_EQ(machine.entryState, EntryState::Entering);
+
+  FreshCalculator();
+  pausesSeen.clear();
+  SendMessage(startup.MainWindow, WM_COMMAND, kKeyPoint, 0);
+  EXPECT_TRUE(pausesSeen.empty());
+  EXPECT_EQ(machine.entryState, EntryState::Entering);
+}
+
 TEST_F(KeyRoadTest, EveryKeyFromARunningProgramArrivesWithSourceThree) {
   for (const KeyInfo& key : kKeyTable) {
     FreshCalculator();
@@ -302,6 +346,23 @@ TEST_F(ShellTest, ANewDecimalSeparatorRewritesTheNumberOnTheDisplay) {
   WriteFile(winIni, "[intl]\nsThousand=,\nsDecimal=.\nsCurrency=$\n");
   SendMessage(startup.MainWindow, WM_WININICHANGE, 0, 0);
   EXPECT_EQ(DisplayText(), " 1,234.50");
+  std::remove(winIni.c_str());
+}
+
+// "$" and "#" mark the old separators while the number is rewritten, so neither can become a
+// separator itself: such a setting leaves the display and the separators as they were.
+TEST_F(ShellTest, TheSeparatorMarkersAreRefusedAsSeparators) {
+  const std::string winIni = ConfigDir() + "/win.ini";
+  for (const char* intl : {"sThousand=$\nsDecimal=,\n", "sThousand=,\nsDecimal=#\n"}) {
+    SCOPED_TRACE(intl);
+    machine.x = 1234.5;
+    ShowX();
+    WriteFile(winIni, std::string("[intl]\n") + intl);
+    SendMessage(startup.MainWindow, WM_WININICHANGE, 0, 0);
+    EXPECT_EQ(DisplayText(), " 1,234.50");
+    EXPECT_EQ(machine.thousandsSeparator, ',');
+    EXPECT_EQ(machine.decimalChar, '.');
+  }
   std::remove(winIni.c_str());
 }
 

@@ -25,6 +25,7 @@
 #include "platform/windows.h"
 #include "resources/app/app_resources.h"
 #include "shell/app.h"
+#include "support/scripted_dialogs.h"
 
 namespace shell_test {
 

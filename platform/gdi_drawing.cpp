@@ -1,0 +1,488 @@
+// GDI drawing calls: shapes and lines with the selected pen and brush, pixels, icons, text at a
+// point, bit-block transfers with raster operations. Each call paints with a short-lived QPainter
+// on the context's image (or with the printer's painter) and asks Qt to show what changed.
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gdi_internal.h"
+#include "platform/printing_internal.h"
+#include "platform/window_internal.h"
+
+namespace platform_internal {
+
+namespace {
+
+// Where a device context draws: the surface, the offset of the context's origin in it, and the
+// clip. Window contexts draw into their top-level window's image.
+struct Surface {
+  QImage* image = nullptr;
+  QPainter* printerPainter = nullptr;
+  QPoint origin;
+  QRegion clip;
+  bool clipped = false;
+  WindowRecord* top = nullptr;
+  QPoint screenOrigin;  // the surface's (0, 0) on the screen, for brush alignment
+};
+
+bool Resolve(DeviceContext* dc, Surface* s) {
+  switch (dc->kind) {
+    case DcKind::Window: {
+      WindowRecord* top = TopOf(dc->hwnd);
+      if (!top || top->image.isNull()) return false;
+      s->image = &top->image;
+      s->top = top;
+      s->origin = OffsetInTop(dc->hwnd);
+      s->clip = VisibleRegionInTop(dc->hwnd);
+      if (dc->paint) s->clip &= dc->paintRegion.translated(s->origin);
+      s->clipped = true;
+      if (top->widget) s->screenOrigin = top->widget->mapToGlobal(QPoint(0, 0));
+      return true;
+    }
+    case DcKind::Memory: {
+      GdiObject* b = Gdi(dc->state.bitmap.id);
+      if (!b || b->image.isNull()) return false;
+      s->image = &b->image;
+      return true;
+    }
+    case DcKind::Printer:
+      s->printerPainter = PrinterPainter(dc);
+      return s->printerPainter != nullptr;
+    case DcKind::Info:
+      return false;
+  }
+  return false;
+}
+
+// A painter on a device context's surface for the length of one drawing call.
+class DcPainter {
+ public:
+  explicit DcPainter(HDC hdc) : dc_(Dc(hdc)) {
+    if (!dc_ || !Resolve(dc_, &s_)) return;
+    if (s_.printerPainter) {
+      p_ = s_.printerPainter;
+      p_->save();
+      saved_ = true;
+    } else {
+      own_ = std::make_unique<QPainter>(s_.image);
+      p_ = own_.get();
+    }
+    if (s_.clipped) p_->setClipRegion(s_.clip);
+    p_->setRenderHint(QPainter::Antialiasing, false);
+    p_->setBrushOrigin(BrushOrigin());
+  }
+  ~DcPainter() {
+    if (!p_) return;
+    if (saved_) p_->restore();
+    own_.reset();
+    if (s_.top) RefreshTop(s_.top, s_.clip.boundingRect());
+  }
+  bool ok() const { return p_ != nullptr; }
+  QPainter* operator->() { return p_; }
+  QPainter* get() { return p_; }
+  DeviceContext* dc() { return dc_; }
+  const Surface& surface() const { return s_; }
+  QPoint Map(int x, int y) const { return MapPoint(dc_->state, x, y) + s_.origin; }
+  QRect MapR(int l, int t, int r, int b) const {
+    return MapRect(dc_->state, l, t, r, b).translated(s_.origin);
+  }
+  QPoint BrushOrigin() const {
+    // Brush origins are screen positions for window contexts, so that patterns continue from one
+    // window into the next; the context's own origin for the others.
+    if (dc_->kind == DcKind::Window) return dc_->state.brushOrg - s_.screenOrigin;
+    return dc_->state.brushOrg;
+  }
+
+ private:
+  DeviceContext* dc_;
+  Surface s_;
+  std::unique_ptr<QPainter> own_;
+  QPainter* p_ = nullptr;
+  bool saved_ = false;
+};
+
+QPen PenOf(DeviceContext* dc) {
+  GdiObject* o = Gdi(dc->state.pen.id);
+  if (!o || o->penStyle == PS_NULL) return QPen(Qt::NoPen);
+  int width = o->penWidth;
+  if (width > 1 && dc->state.mapMode != MM_TEXT && dc->state.windowExt.x() != 0) {
+    width = std::abs(MulDivRound(width, dc->state.viewportExt.x(), dc->state.windowExt.x()));
+  }
+  QPen pen(ToQColor(o->color));
+  pen.setWidth(width <= 1 ? 0 : width);
+  pen.setCapStyle(Qt::FlatCap);
+  pen.setJoinStyle(Qt::MiterJoin);
+  switch (o->penStyle) {
+    case PS_DASH:
+      pen.setStyle(Qt::DashLine);
+      break;
+    case PS_DOT:
+      pen.setStyle(Qt::DotLine);
+      break;
+    case PS_DASHDOT:
+      pen.setStyle(Qt::DashDotLine);
+      break;
+  }
+  return pen;
+}
+
+Qt::BrushStyle HatchStyle(int hatch) {
+  switch (hatch) {
+    case HS_HORIZONTAL:
+      return Qt::HorPattern;
+    case HS_VERTICAL:
+      return Qt::VerPattern;
+    case HS_FDIAGONAL:
+      return Qt::FDiagPattern;
+    case HS_BDIAGONAL:
+      return Qt::BDiagPattern;
+    case HS_CROSS:
+      return Qt::CrossPattern;
+    default:
+      return Qt::DiagCrossPattern;
+  }
+}
+
+// Fills a path (or rectangle) with a brush as GDI does: hatch gaps take the background colour in
+// OPAQUE mode.
+void FillShape(DcPainter& p, HBRUSH brush, const QPainterPath& path) {
+  GdiObject* o = Gdi(brush.id);
+  if (!o || o->kind != GdiKind::Brush || o->brushStyle == GdiObject::BrushStyle::Null) return;
+  switch (o->brushStyle) {
+    case GdiObject::BrushStyle::Solid:
+      p->fillPath(path, ToQColor(o->color));
+      break;
+    case GdiObject::BrushStyle::Hatch:
+      if (p.dc()->state.bkMode == OPAQUE) p->fillPath(path, ToQColor(p.dc()->state.bkColor));
+      p->fillPath(path, QBrush(ToQColor(o->color), HatchStyle(o->hatch)));
+      break;
+    case GdiObject::BrushStyle::Pattern:
+      p->fillPath(path, QBrush(o->pattern));
+      break;
+    case GdiObject::BrushStyle::Null:
+      break;
+  }
+}
+
+QPainterPath RectPath(const QRect& r) {
+  QPainterPath path;
+  path.addRect(QRectF(r.x(), r.y(), r.width(), r.height()));
+  return path;
+}
+
+QPainter::CompositionMode SourceMode(DWORD rop, bool* ok) {
+  *ok = true;
+  switch (rop) {
+    case SRCCOPY:
+      return QPainter::CompositionMode_Source;
+    case SRCAND:
+      return QPainter::RasterOp_SourceAndDestination;
+    case SRCPAINT:
+      return QPainter::RasterOp_SourceOrDestination;
+    case SRCINVERT:
+      return QPainter::RasterOp_SourceXorDestination;
+    case NOTSRCCOPY:
+      return QPainter::RasterOp_NotSource;
+  }
+  *ok = false;
+  return QPainter::CompositionMode_Source;
+}
+
+bool PatternOperation(DcPainter& p, const QRect& r, DWORD rop) {
+  QPainterPath path = RectPath(r);
+  HBRUSH brush = p.dc()->state.brush;
+  switch (rop) {
+    case PATCOPY:
+      FillShape(p, brush, path);
+      return true;
+    case PATINVERT:
+      if (p.surface().printerPainter) return false;
+      p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+      FillShape(p, brush, path);
+      return true;
+    case DPa:
+      if (p.surface().printerPainter) return false;
+      p->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+      FillShape(p, brush, path);
+      return true;
+    case DSTINVERT:
+      if (p.surface().printerPainter) return false;
+      p->setCompositionMode(QPainter::RasterOp_NotDestination);
+      p->fillRect(r, Qt::black);
+      return true;
+    case BLACKNESS:
+      p->fillRect(r, Qt::black);
+      return true;
+    case WHITENESS:
+      p->fillRect(r, Qt::white);
+      return true;
+  }
+  return false;
+}
+
+// The source pixels of a blit, copied out of the source context's surface.
+bool SourceImage(HDC source, int sx, int sy, int w, int h, QImage* out) {
+  DeviceContext* dc = Dc(source);
+  Surface s;
+  if (!dc || !Resolve(dc, &s) || !s.image) return false;
+  QRect r = MapRect(dc->state, sx, sy, sx + w, sy + h).translated(s.origin);
+  *out = s.image->copy(r);
+  return true;
+}
+
+}  // namespace
+
+bool DrawTextAt(HDC hdc, int x, int y, const QString& text) {
+  DcPainter p(hdc);
+  if (!p.ok()) return false;
+  DcState& st = p.dc()->state;
+  p->setFont(QtFontFor(st.font, hdc));
+  QFontMetrics m = p->fontMetrics();
+  int width = m.horizontalAdvance(text);
+  QPoint at = (st.textAlign & TA_UPDATECP) ? p.Map(st.position.x(), st.position.y()) : p.Map(x, y);
+  if ((st.textAlign & TA_CENTER) == TA_CENTER) {
+    at.rx() -= width / 2;
+  } else if (st.textAlign & TA_RIGHT) {
+    at.rx() -= width;
+  }
+  int baseline = at.y() + m.ascent();
+  if ((st.textAlign & TA_BASELINE) == TA_BASELINE) {
+    baseline = at.y();
+  } else if (st.textAlign & TA_BOTTOM) {
+    baseline = at.y() - m.descent();
+  }
+  if (st.bkMode == OPAQUE) {
+    p->fillRect(QRect(at.x(), baseline - m.ascent(), width, m.ascent() + m.descent()),
+                ToQColor(st.bkColor));
+  }
+  p->setPen(ToQColor(st.textColor));
+  p->drawText(QPoint(at.x(), baseline), text);
+  if (st.textAlign & TA_UPDATECP) st.position.rx() += width;
+  return true;
+}
+
+bool DrawTextLines(HDC hdc, const QRect& logicalRect, bool clip, UINT format,
+                   const std::vector<QString>& lines, const std::vector<int>& underlines,
+                   int lineHeight) {
+  DcPainter p(hdc);
+  if (!p.ok()) return false;
+  DcState& st = p.dc()->state;
+  QRect r =
+      p.MapR(logicalRect.left(), logicalRect.top(), logicalRect.right(), logicalRect.bottom());
+  if (clip) p->setClipRect(r, Qt::IntersectClip);
+  p->setFont(QtFontFor(st.font, hdc));
+  QFontMetrics m = p->fontMetrics();
+  int y = r.top();
+  if (format & DT_SINGLELINE) {
+    if (format & DT_VCENTER) {
+      y = r.top() + (r.height() - lineHeight) / 2;
+    } else if (format & DT_BOTTOM) {
+      y = r.top() + r.height() - lineHeight;
+    }
+  }
+  QColor text = ToQColor(st.textColor);
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const QString& line = lines[k];
+    int width = m.horizontalAdvance(line);
+    int x = r.left();
+    if (format & DT_CENTER) {
+      x = r.left() + (r.width() - width) / 2;
+    } else if (format & DT_RIGHT) {
+      x = r.left() + r.width() - width;
+    }
+    if (st.bkMode == OPAQUE) p->fillRect(QRect(x, y, width, lineHeight), ToQColor(st.bkColor));
+    p->setPen(text);
+    p->drawText(QPoint(x, y + m.ascent()), line);
+    int u = underlines[k];
+    if (u >= 0 && u < line.size()) {
+      int ux = x + m.horizontalAdvance(line.left(u));
+      int uw = m.horizontalAdvance(line.mid(u, 1));
+      int thickness = std::max(1, m.height() / 16);
+      p->fillRect(QRect(ux, y + m.ascent() + 1, uw, thickness), text);
+    }
+    y += lineHeight;
+  }
+  return true;
+}
+
+void FillWithBrush(HDC hdc, const QRect& deviceRect, HBRUSH brush) {
+  DcPainter p(hdc);
+  if (!p.ok()) return;
+  FillShape(p, brush, RectPath(deviceRect.translated(p.surface().origin)));
+}
+
+}  // namespace platform_internal
+
+using namespace platform_internal;
+
+// --- Shapes -------------------------------------------------------------------------------------
+
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+  if (!rect) return 0;
+  DcPainter p(hdc);
+  if (!p.ok()) return 0;
+  FillShape(p, brush, RectPath(p.MapR(rect->left, rect->top, rect->right, rect->bottom)));
+  return 1;
+}
+
+int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+  if (!rect) return 0;
+  DcPainter p(hdc);
+  if (!p.ok()) return 0;
+  QRect r = p.MapR(rect->left, rect->top, rect->right, rect->bottom);
+  QPainterPath path = RectPath(r);
+  path.addRect(QRectF(r.adjusted(1, 1, -1, -1)));
+  path.setFillRule(Qt::OddEvenFill);
+  FillShape(p, brush, path);
+  return 1;
+}
+
+BOOL Polygon(HDC hdc, const POINT* points, int count) {
+  if (!points || count < 2) return FALSE;
+  DcPainter p(hdc);
+  if (!p.ok()) return FALSE;
+  QPolygon poly;
+  for (int k = 0; k < count; ++k)
+    poly << p.Map(points[k].x, points[k].y);
+  QPainterPath path;
+  path.addPolygon(QPolygonF(poly));
+  path.closeSubpath();
+  path.setFillRule(Qt::OddEvenFill);
+  FillShape(p, p.dc()->state.brush, path);
+  QPen pen = PenOf(p.dc());
+  if (pen.style() != Qt::NoPen) {
+    p->setPen(pen);
+    p->setBrush(Qt::NoBrush);
+    p->drawPolygon(poly);
+  }
+  return TRUE;
+}
+
+BOOL Polyline(HDC hdc, const POINT* points, int count) {
+  if (!points || count < 2) return FALSE;
+  DcPainter p(hdc);
+  if (!p.ok()) return FALSE;
+  QPen pen = PenOf(p.dc());
+  if (pen.style() == Qt::NoPen) return TRUE;
+  QPolygon poly;
+  for (int k = 0; k < count; ++k)
+    poly << p.Map(points[k].x, points[k].y);
+  p->setPen(pen);
+  p->drawPolyline(poly);
+  return TRUE;
+}
+
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+  POINT pts[4] = {{static_cast<int16_t>(left), static_cast<int16_t>(top)},
+                  {static_cast<int16_t>(right - 1), static_cast<int16_t>(top)},
+                  {static_cast<int16_t>(right - 1), static_cast<int16_t>(bottom - 1)},
+                  {static_cast<int16_t>(left), static_cast<int16_t>(bottom - 1)}};
+  return Polygon(hdc, pts, 4);
+}
+
+BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
+  DcPainter p(hdc);
+  if (!p.ok()) return FALSE;
+  QRect r = p.MapR(left, top, right, bottom);
+  QPainterPath path;
+  path.addEllipse(QRectF(r.x(), r.y(), r.width(), r.height()));
+  FillShape(p, p.dc()->state.brush, path);
+  QPen pen = PenOf(p.dc());
+  if (pen.style() != Qt::NoPen) {
+    p->setPen(pen);
+    p->setBrush(Qt::NoBrush);
+    p->drawEllipse(QRectF(r.x(), r.y(), r.width() - 1, r.height() - 1));
+  }
+  return TRUE;
+}
+
+DWORD MoveTo(HDC hdc, int x, int y) {
+  DeviceContext* dc = Dc(hdc);
+  if (!dc) return 0;
+  QPoint old = dc->state.position;
+  dc->state.position = QPoint(x, y);
+  return MAKELONG(static_cast<WORD>(old.x()), static_cast<WORD>(old.y()));
+}
+
+BOOL LineTo(HDC hdc, int x, int y) {
+  DcPainter p(hdc);
+  if (!p.ok()) return FALSE;
+  QPoint from = p.Map(p.dc()->state.position.x(), p.dc()->state.position.y());
+  QPoint to = p.Map(x, y);
+  p.dc()->state.position = QPoint(x, y);
+  QPen pen = PenOf(p.dc());
+  if (pen.style() == Qt::NoPen || from == to) return TRUE;
+  // The end point itself is not drawn.
+  QPoint d = to - from;
+  int steps = std::max(std::abs(d.x()), std::abs(d.y()));
+  QPointF end(to.x() - static_cast<double>(d.x()) / steps,
+              to.y() - static_cast<double>(d.y()) / steps);
+  p->setPen(pen);
+  if (pen.width() <= 1) {
+    p->drawLine(QPointF(from), end);
+  } else {
+    p->drawLine(from, to);
+  }
+  return TRUE;
+}
+
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
+  DcPainter p(hdc);
+  if (!p.ok()) return CLR_INVALID;
+  p->fillRect(QRect(p.Map(x, y), QSize(1, 1)), ToQColor(color));
+  return color;
+}
+
+COLORREF GetPixel(HDC hdc, int x, int y) {
+  DeviceContext* dc = Dc(hdc);
+  Surface s;
+  if (!dc || !Resolve(dc, &s) || !s.image) return CLR_INVALID;
+  QPoint d = MapPoint(dc->state, x, y) + s.origin;
+  if (!s.image->rect().contains(d) || (s.clipped && !VisibleRegionInTop(dc->hwnd).contains(d))) {
+    return CLR_INVALID;
+  }
+  QRgb c = s.image->pixel(d);
+  return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
+  QImage image = IconImage(icon);
+  if (image.isNull()) return FALSE;
+  DcPainter p(hdc);
+  if (!p.ok()) return FALSE;
+  p->drawImage(QRect(p.Map(x, y), QSize(32, 32)), image);
+  return TRUE;
+}
+
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
+                int sourceWidth, int sourceHeight, DWORD rop) {
+  DcPainter p(dest);
+  if (!p.ok()) return FALSE;
+  QRect target = p.MapR(x, y, x + width, y + height);
+  bool sourceRop = false;
+  QPainter::CompositionMode mode = SourceMode(rop, &sourceRop);
+  if (!sourceRop) return PatternOperation(p, target, rop) ? TRUE : FALSE;
+  QImage src;
+  if (!SourceImage(source, sx, sy, sourceWidth, sourceHeight, &src)) return FALSE;
+  if (p.surface().printerPainter) {
+    if (rop != SRCCOPY && rop != SRCAND) return FALSE;
+    mode = QPainter::CompositionMode_SourceOver;
+  }
+  p->setCompositionMode(mode);
+  p->drawImage(target, src);
+  return TRUE;
+}
+
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop) {
+  bool sourceRop = false;
+  SourceMode(rop, &sourceRop);
+  if (!sourceRop) return PatBlt(dest, x, y, width, height, rop);
+  return StretchBlt(dest, x, y, width, height, source, sx, sy, width, height, rop);
+}
+
+BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
+  DcPainter p(hdc);
+  if (!p.ok()) return FALSE;
+  return PatternOperation(p, p.MapR(x, y, x + width, y + height), rop) ? TRUE : FALSE;
+}

@@ -1,0 +1,124 @@
+// Private side of GDI: the drawing objects (brushes, pens, fonts, bitmaps), device contexts and
+// their state, the window and printer contexts, and the text drawing shared with fonts.cpp.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QRegion>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "platform/handle_table.h"
+#include "platform/windows.h"
+
+namespace platform_internal {
+struct WindowRecord;
+struct PrinterJob;
+}  // namespace platform_internal
+
+namespace platform_internal {
+
+enum class GdiKind { Brush, Pen, Font, Bitmap };
+struct FontData {
+  LOGFONT request;
+  QFont qfont;
+  QString family;  // the face serving it
+  BYTE charSet = ANSI_CHARSET;
+};
+struct GdiObject {
+  GdiKind kind;
+  bool stock = false;
+  int selected = 0;  // number of device contexts holding it
+  // Brushes.
+  enum class BrushStyle { Solid, Hatch, Pattern, Null } brushStyle = BrushStyle::Solid;
+  int hatch = 0;
+  COLORREF color = 0;  // brushes and pens
+  QImage pattern;      // pattern brushes
+  // Pens.
+  int penStyle = PS_SOLID;
+  int penWidth = 0;
+  // Fonts.
+  FontData font;
+  // Bitmaps.
+  QImage image;
+};
+HandleTable<GdiObject>& GdiObjects();
+GdiObject* Gdi(uint16_t id);
+HFONT MakeFont(const LOGFONT& request, bool stock);
+// The font a window draws with (WM_SETFONT's, else the system font).
+HFONT WindowFont(WindowRecord* w);
+FontData* FontOf(HFONT font);
+// Device context of the kinds the layer makes.
+enum class DcKind { Window, Memory, Printer, Info };
+struct PrinterJob;
+struct DcState {
+  HPEN pen;
+  HBRUSH brush;
+  HFONT font;
+  HBITMAP bitmap;
+  COLORREF textColor = RGB(0, 0, 0);
+  COLORREF bkColor = RGB(255, 255, 255);
+  int bkMode = OPAQUE;
+  UINT textAlign = TA_LEFT | TA_TOP;
+  int mapMode = MM_TEXT;
+  QPoint windowOrg, windowExt{1, 1}, viewportOrg, viewportExt{1, 1};
+  QPoint position;
+  QPoint brushOrg;
+};
+struct DeviceContext {
+  DcKind kind = DcKind::Window;
+  HWND hwnd;
+  bool paint = false;
+  QRegion paintRegion;  // client coordinates: what BeginPaint opened
+  std::shared_ptr<PrinterJob> printer;
+  DcState state;
+  std::vector<DcState> saved;
+};
+HandleTable<DeviceContext>& DeviceContexts();
+DeviceContext* Dc(HDC hdc);
+
+// --- The GDI service's bookkeeping --------------------------------------------------------------
+struct GdiService {
+  HandleTable<GdiObject> objects{0x0010};
+  HandleTable<DeviceContext> contexts{0x0010};
+  uint16_t stock[17] = {};
+  HBITMAP defaultBitmap;
+};
+GdiService& GdiState();
+uint16_t AddObject(std::unique_ptr<GdiObject> o);
+// Makes the stock objects on first use.
+void MakeStockObjects();
+// A new context's attributes: the black pen, the white brush, the system font.
+DcState DefaultState();
+// Counts a context's hold on an object (a selected object is not deleted).
+void Hold(uint16_t id, int delta);
+void HoldState(const DcState& st, int delta);
+// a * b / c rounded to the nearest (0 when c is 0).
+int MulDivRound(int a, int b, int c);
+// Logical to device coordinates by a context's mapping mode, and back; a logical rectangle to the
+// device pixels it covers.
+QPoint MapPoint(const DcState& s, int x, int y);
+QPoint UnmapPoint(const DcState& s, int x, int y);
+QRect MapRect(const DcState& s, int l, int t, int r, int b);
+HDC MakeWindowDc(HWND hwnd, bool paint, const QRegion& region);
+HDC MakePrinterDc(std::shared_ptr<PrinterJob> job);
+void FillWithBrush(HDC hdc, const QRect& deviceRect, HBRUSH brush);
+// Font metrics of a font on a device context's device (the printer's resolution for a printer).
+TEXTMETRIC MetricsOf(HFONT font, HDC hdc);
+QFont QtFontFor(HFONT font, HDC hdc);
+// The drawing half of TextOut and DrawText (fonts.cpp lays the lines out): text in the selected
+// font and colours at a logical point, aligned by the text alignment; lines in a logical
+// rectangle, aligned by the DrawText format.
+bool DrawTextAt(HDC hdc, int x, int y, const QString& text);
+bool DrawTextLines(HDC hdc, const QRect& logicalRect, bool clip, UINT format,
+                   const std::vector<QString>& lines, const std::vector<int>& underlines,
+                   int lineHeight);
+// The colour Qt should use for a COLORREF.
+inline QColor ToQColor(COLORREF c) {
+  return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+}  // namespace platform_internal

@@ -1,0 +1,151 @@
+// Private side of windows and messages: the class and window records, the Qt widgets behind them,
+// the window tree, painting and focus bookkeeping shared with the other services.
+#pragma once
+
+#include <QCursor>
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/handle_table.h"
+#include "platform/windows.h"
+
+class QMenuBar;
+
+namespace platform_internal {
+
+struct DialogState;
+
+enum class ControlKind { Custom, Button, Static, Edit, ListBox, Dialog };
+
+struct ClassRecord {
+  std::string name;
+  WNDCLASS wc;
+  std::string menuName;
+  bool builtin = false;
+};
+
+struct WindowRecord {
+  HWND handle;
+  ClassRecord* cls = nullptr;
+  WNDPROC proc = nullptr;
+  DWORD style = 0;
+  std::string text;
+  HWND parent;  // children only
+  HWND owner;   // top-level windows only
+  WORD id = 0;
+  HMENU menu;
+  HINSTANCE instance;
+  ControlKind kind = ControlKind::Custom;
+
+  QPointer<QWidget> frame;   // top-level: the Qt window (menu bar and client)
+  QPointer<QWidget> widget;  // the client widget, or the Qt control of a control
+  QMenuBar* menuBar = nullptr;
+  QImage image;  // top-level windows: the backing image of the client area
+  QRect rect;    // children: in the parent's client coordinates; top-level: client
+                 // area in screen coordinates
+
+  bool visible = false;
+  bool enabled = true;
+  bool iconic = false;
+  bool zoomed = false;
+  bool topmost = false;
+  bool destroying = false;
+  bool qtPainted = false;  // a Qt control that paints itself (push button, edit, list box)
+  QRegion invalid;
+  bool erasePending = false;
+  int16_t sentWidth = -1, sentHeight = -1;  // the size of the last WM_SIZE
+
+  HFONT font;
+  HCURSOR cursor;
+
+  // Buttons.
+  bool pressed = false;
+  bool tracking = false;
+  // Edit fields.
+  int limit = 0;
+  // Dialogs.
+  std::shared_ptr<DialogState> dialog;
+  HMENU systemMenu;
+  std::vector<HWND> children;  // in creation order (the tab order of a dialog)
+};
+
+HandleTable<WindowRecord>& Windows();
+WindowRecord* Win(HWND hwnd);
+// The top-level window that holds `hwnd` (itself when it is one).
+WindowRecord* TopOf(HWND hwnd);
+bool IsChildOf(HWND child, HWND ancestor);
+// Pre-order walk of every window, top-level windows in creation order.
+std::vector<HWND> AllWindowsInOrder();
+std::vector<HWND>& TopLevelOrder();
+// The client area's offset inside its top-level window's backing image.
+QPoint OffsetInTop(HWND hwnd);
+// The part of the window's client area (in its top-level's image) that is not clipped away by
+// its ancestors.
+QRegion VisibleRegionInTop(HWND hwnd);
+// Asks Qt to show the changed part of a top-level window's image.
+void RefreshTop(WindowRecord* top, const QRect& rectInTop);
+// Lays out a top-level window's menu bar and client widget after its frame changed size.
+void LayoutFrame(WindowRecord* w);
+// The client widget changed size: the backing image follows, and WM_SIZE is sent when the size
+// differs from the last one sent (always when `force`).
+void ClientResized(WindowRecord* w);
+void NotifySize(WindowRecord* w, bool force);
+// The client widget of a child window the layer paints itself.
+void MakeClientWidget(WindowRecord* w);
+QImage IconImage(HICON icon);
+// The window of a widget (0 for none).
+HWND WindowOfWidget(const QObject* widget);
+QWidget* ParentWidgetFor(WindowRecord* w);
+
+// --- The window service's bookkeeping ----------------------------------------------------------
+struct WindowService {
+  HandleTable<WindowRecord> windows{0x0020, 0xDFFF};
+  std::vector<std::unique_ptr<ClassRecord>> classes;
+  std::vector<HWND> topLevels;
+  HWND focus;
+  HWND capture;
+  bool settingQtFocus = false;
+  QPointer<QWidget> hoverWidget;  // under the mouse: where SetCursor shows the cursor
+  HCURSOR currentCursor;
+  uint32_t focusSerial = 0;
+  bool builtinsRegistered = false;
+};
+WindowService& Windowing();
+
+// The desktop window's handle (never in the window table).
+constexpr uint16_t kDesktopId = 0xFFF8;
+// Class names compare without regard to case.
+bool SameName(const std::string& a, const char* b);
+ClassRecord* FindClass(const char* name);
+// The primary screen (with the sizes the test hooks report, if any).
+QRect ScreenRect();
+// False offscreen, where raising a window has no meaning.
+bool CanRaise();
+// The Qt windows of a top-level window: its frame, and the client widget inside it.
+QWidget* MakeFrameWidget(HWND hwnd);
+QWidget* MakeTopClientWidget(HWND hwnd, QWidget* frame);
+
+// --- Painting and focus -------------------------------------------------------------------------
+void InvalidateTree(WindowRecord* w, const QRegion& region, bool erase);
+// Counts the program's SetFocus calls, so that a focus change Qt reports late does not undo one.
+uint32_t FocusSerial();
+// The focus moved in Qt (a click); the layer catches up with notifications.
+void QtFocusChanged(HWND hwnd);
+// Sends WM_SETCURSOR for the mouse over `hwnd` with the hit-test code.
+void MouseOver(HWND hwnd, int hitTest, UINT mouseMessage);
+// Shows `cursor` over the program's windows at once.
+void ApplyCursor(const QCursor& cursor);
+
+// The standard classes (the control classes and the dialog class).
+void RegisterBuiltinClasses();
+
+// Private message of the layer (above the program's WM_USER range).
+constexpr UINT kMsgQtFocus = 0x7F02;  // Qt moved the focus to this window
+
+}  // namespace platform_internal

@@ -1,0 +1,153 @@
+// The Qt widgets behind windows: the frame of a top-level window (menu bar above, client area
+// below) and the client widget, which shows a top-level window's backing image and turns Qt's
+// mouse, keyboard, focus, resize and close events into the layer's messages.
+#include <QCloseEvent>
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "platform/menus_internal.h"
+#include "platform/message_loop_internal.h"
+#include "platform/window_internal.h"
+
+namespace platform_internal {
+namespace {
+
+WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+  WPARAM k = 0;
+  if (buttons & Qt::LeftButton) k |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) k |= MK_RBUTTON;
+  if (mods & Qt::ShiftModifier) k |= MK_SHIFT;
+  if (mods & Qt::ControlModifier) k |= MK_CONTROL;
+  return k;
+}
+
+LPARAM MousePoint(const QPointF& p) {
+  return MAKELPARAM(static_cast<WORD>(static_cast<int16_t>(p.x())),
+                    static_cast<WORD>(static_cast<int16_t>(p.y())));
+}
+
+HWND KeyTarget(HWND widgetWindow) {
+  HWND f = Windowing().focus;
+  if (f && Win(f) && TopOf(f) == TopOf(widgetWindow)) return f;
+  return widgetWindow;
+}
+
+// The client widget of our own windows: the top-level one shows the backing image; the child ones
+// paint nothing (their pixels are in the top-level image) and take the mouse and keyboard.
+class ClientWidget : public QWidget {
+ public:
+  ClientWidget(HWND hwnd, QWidget* parent, bool top) : QWidget(parent), hwnd_(hwnd), top_(top) {
+    setProperty("numiraWindow", hwnd.id);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!top_) return;
+    WindowRecord* w = Win(hwnd_);
+    if (!w || w->image.isNull()) return;
+    QPainter p(this);
+    p.drawImage(event->rect(), w->image, event->rect());
+  }
+  void resizeEvent(QResizeEvent*) override {
+    if (top_) {
+      if (WindowRecord* w = Win(hwnd_)) {
+        ClientResized(w);
+      }
+    }
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    UINT m = e->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+    PostInput(hwnd_, m, MouseKeys(e->buttons(), e->modifiers()), MousePoint(e->position()));
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    WindowRecord* w = Win(hwnd_);
+    bool dbl = w && w->cls && (w->cls->wc.style & CS_DBLCLKS);
+    UINT m =
+        e->button() == Qt::RightButton ? WM_RBUTTONDOWN : (dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN);
+    PostInput(hwnd_, m, MouseKeys(e->buttons(), e->modifiers()), MousePoint(e->position()));
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    UINT m = e->button() == Qt::RightButton ? WM_RBUTTONUP : WM_LBUTTONUP;
+    PostInput(hwnd_, m, MouseKeys(e->buttons(), e->modifiers()), MousePoint(e->position()));
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    MouseOver(hwnd_, HTCLIENT, WM_MOUSEMOVE);
+    PostInput(hwnd_, WM_MOUSEMOVE, MouseKeys(e->buttons(), e->modifiers()),
+              MousePoint(e->position()));
+  }
+  void enterEvent(QEnterEvent*) override { MouseOver(hwnd_, HTCLIENT, WM_MOUSEMOVE); }
+  void keyPressEvent(QKeyEvent* e) override { QueueKeyEvent(KeyTarget(hwnd_), e, true); }
+  void keyReleaseEvent(QKeyEvent* e) override { QueueKeyEvent(KeyTarget(hwnd_), e, false); }
+  void focusInEvent(QFocusEvent*) override { QtFocusChanged(hwnd_); }
+  bool focusNextPrevChild(bool) override { return false; }  // Tab is a key like any other
+
+ private:
+  HWND hwnd_;
+  bool top_;
+};
+
+// The Qt window of a top-level window: the menu bar above, the client widget below.
+class FrameWidget : public QWidget {
+ public:
+  explicit FrameWidget(HWND hwnd) : hwnd_(hwnd) {
+    setProperty("numiraWindow", hwnd.id);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (Win(hwnd_) && !SystemCloseGrayed(hwnd_)) PostMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
+  }
+  void resizeEvent(QResizeEvent*) override {
+    if (WindowRecord* w = Win(hwnd_)) LayoutFrame(w);
+  }
+  void changeEvent(QEvent* e) override {
+    if (e->type() == QEvent::WindowStateChange) {
+      if (WindowRecord* w = Win(hwnd_)) {
+        bool wasIconic = w->iconic;
+        w->iconic = windowState() & Qt::WindowMinimized;
+        w->zoomed = windowState() & Qt::WindowMaximized;
+        if (w->iconic != wasIconic) {
+          NotifySize(w, true);
+          if (!w->iconic) InvalidateRect(hwnd_, nullptr, TRUE);
+        }
+      }
+    }
+    QWidget::changeEvent(e);
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    QWidget::mouseMoveEvent(e);
+    if (Win(hwnd_)) MouseOver(hwnd_, HTCAPTION, WM_MOUSEMOVE);
+  }
+
+ private:
+  HWND hwnd_;
+};
+
+}  // namespace
+
+void MakeClientWidget(WindowRecord* w) {
+  if (w->widget) return;
+  if (w->parent) {
+    QWidget* parent = ParentWidgetFor(w);
+    w->widget = new ClientWidget(w->handle, parent, false);
+    w->widget->setGeometry(w->rect);
+    if (w->visible) w->widget->show();
+  }
+}
+
+QWidget* MakeFrameWidget(HWND hwnd) {
+  return new FrameWidget(hwnd);
+}
+
+QWidget* MakeTopClientWidget(HWND hwnd, QWidget* frame) {
+  return new ClientWidget(hwnd, frame, true);
+}
+
+}  // namespace platform_internal

@@ -1,0 +1,215 @@
+// The help window behind WinHelp, offscreen: a topic by number, the index, a number without a
+// topic, help on help, search, links with Back and Forward, a file that cannot be opened, and
+// HELP_QUIT with the window's place kept in the settings file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "platform/help.h"
+#include "platform/profile.h"
+#include "platform/test_hooks.h"
+#include "support/scripted_dialogs.h"
+
+namespace {
+
+constexpr const char* kFixture =
+    "NUMIRA-HELP 1\n"
+    "index 6001\n"
+    "help-on-help 6003\n"
+    "topic 6001\n"
+    "title Index\n"
+    "group Start\n"
+    "lines 3\n"
+    "- [Using help](#6003)\n"
+    "- [The 5 key](#28)\n"
+    "- [Annuities](#9003)\n"
+    "topic 6003\n"
+    "title Using help\n"
+    "group Start\n"
+    "lines 1\n"
+    "Click a link; Back returns.\n"
+    "topic 28\n"
+    "title The 5 key\n"
+    "group Keys\n"
+    "lines 5\n"
+    "Keys the digit five. See [annuities](#9003).\n"
+    "```keys\n"
+    "5 ENTER\n"
+    "\xE2\x86\x92  5.00\n"
+    "```\n"
+    "topic 9003\n"
+    "title Annuities\n"
+    "group Guides\n"
+    "lines 1\n"
+    "A loan is an annuity: equal payments at equal intervals.\n";
+
+class HelpViewerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = "/tmp/numira-help-test-" + std::to_string(getpid()) + ".hlp";
+    std::ofstream(path_) << kFixture;
+    platform_test::MessageBoxLog().clear();
+  }
+  void TearDown() override {
+    WinHelp(HWND(), nullptr, HELP_QUIT, 0);
+    std::remove(path_.c_str());
+  }
+
+  BOOL Help(UINT command, DWORD data = 0) { return WinHelp(HWND(), path_.c_str(), command, data); }
+
+  static QWidget* Window() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "numiraHelp" && w->isVisible()) return w;
+    return nullptr;
+  }
+  template <class T>
+  static T* Child(const char* name) {
+    QWidget* w = Window();
+    return w ? w->findChild<T*>(name) : nullptr;
+  }
+  static std::string Title() { return Window() ? Window()->windowTitle().toStdString() : ""; }
+  static std::string Text() {
+    QTextBrowser* b = Child<QTextBrowser>("topic");
+    return b ? b->toPlainText().toStdString() : "";
+  }
+  static void Follow(const char* link) {
+    emit Child<QTextBrowser>("topic")->anchorClicked(QUrl(link));
+  }
+  static void Click(const char* button) {
+    QPushButton* b = Child<QPushButton>(button);
+    ASSERT_NE(b, nullptr) << button;
+    ASSERT_TRUE(b->isEnabled()) << button;
+    b->click();
+  }
+
+  std::string path_;
+};
+
+TEST_F(HelpViewerTest, ShowsTheTopicOfANumberTheIndexAndHelpOnHelp) {
+  struct {
+    UINT command;
+    DWORD data;
+    const char* title;
+    const char* text;
+  } cases[] = {
+      {HELP_CONTEXT, 28, "Numira Help - The 5 key", "Keys the digit five."},
+      {HELP_INDEX, 0, "Numira Help - Index", "The 5 key"},
+      {HELP_HELPONHELP, 0, "Numira Help - Using help", "Back returns."},
+      {HELP_CONTEXT, 6001, "Numira Help - Index", "Annuities"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Help(c.command, c.data), TRUE) << c.title;
+    EXPECT_EQ(Title(), c.title);
+    EXPECT_NE(Text().find(c.text), std::string::npos) << c.title << ": " << Text();
+  }
+  // A worked example reads as the keys and the display they give.
+  Help(HELP_CONTEXT, 28);
+  EXPECT_NE(Text().find("Keys:    5 ENTER\nDisplay: 5.00"), std::string::npos) << Text();
+  int windows = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    windows += w->objectName() == "numiraHelp";
+  EXPECT_EQ(windows, 1);
+  EXPECT_EQ(Help(0x0105), FALSE);  // not a command of the help engine
+}
+
+TEST_F(HelpViewerTest, ANumberWithoutATopicShowsTheIndexAndSaysSo) {
+  EXPECT_EQ(Help(HELP_CONTEXT, 4216), TRUE);
+  EXPECT_EQ(Title(), "Numira Help - Index");
+  EXPECT_NE(Text().find("There is no help topic number 4216."), std::string::npos) << Text();
+  EXPECT_NE(Text().find("Using help"), std::string::npos);
+}
+
+TEST_F(HelpViewerTest, SearchFindsTheTopicsHoldingEveryWord) {
+  ASSERT_EQ(Help(HELP_INDEX), TRUE);
+  QLineEdit* search = Child<QLineEdit>("search");
+  ASSERT_NE(search, nullptr);
+  search->setText("equal PAYMENTS");
+  emit search->returnPressed();
+  EXPECT_EQ(Title(), "Numira Help - Search");
+  EXPECT_NE(Text().find("1 topic holds every word of \"equal PAYMENTS\":"), std::string::npos)
+      << Text();
+  EXPECT_NE(Text().find("Annuities"), std::string::npos);
+  Follow("#9003");
+  EXPECT_EQ(Title(), "Numira Help - Annuities");
+
+  search->setText("nowhere");
+  Click("find");
+  EXPECT_NE(Text().find("No topic holds every word of \"nowhere\"."), std::string::npos);
+}
+
+TEST_F(HelpViewerTest, LinksBackAndForward) {
+  ASSERT_EQ(Help(HELP_CONTEXT, 28), TRUE);
+  ASSERT_EQ(Help(HELP_CONTEXT, 28), TRUE);  // the same page again is no new step
+  EXPECT_FALSE(Child<QPushButton>("back")->isEnabled());
+  Follow("#9003");
+  EXPECT_EQ(Title(), "Numira Help - Annuities");
+  Click("back");
+  EXPECT_EQ(Title(), "Numira Help - The 5 key");
+  EXPECT_FALSE(Child<QPushButton>("back")->isEnabled());
+  Click("forward");
+  EXPECT_EQ(Title(), "Numira Help - Annuities");
+  EXPECT_FALSE(Child<QPushButton>("forward")->isEnabled());
+  // A new page after Back drops the pages ahead of it.
+  Click("back");
+  Click("index");
+  EXPECT_EQ(Title(), "Numira Help - Index");
+  EXPECT_FALSE(Child<QPushButton>("forward")->isEnabled());
+  Click("back");
+  EXPECT_EQ(Title(), "Numira Help - The 5 key");
+  // A request from the program is a step of the history too.
+  Help(HELP_HELPONHELP);
+  Click("back");
+  EXPECT_EQ(Title(), "Numira Help - The 5 key");
+}
+
+TEST_F(HelpViewerTest, AFileThatCannotBeOpenedIsReportedNamingThePath) {
+  EXPECT_EQ(WinHelp(HWND(), "/nonexistent/numira.hlp", HELP_CONTEXT, 28), FALSE);
+  ASSERT_EQ(platform_test::MessageBoxLog().size(), 1u);
+  EXPECT_NE(platform_test::MessageBoxLog()[0].text.find("/nonexistent/numira.hlp"),
+            std::string::npos);
+  EXPECT_EQ(Window(), nullptr);
+
+  std::ofstream(path_) << "NUMIRA-HELP 1\nindex 1\n";
+  EXPECT_EQ(Help(HELP_INDEX), FALSE);
+  ASSERT_EQ(platform_test::MessageBoxLog().size(), 2u);
+  EXPECT_NE(platform_test::MessageBoxLog()[1].text.find(path_ + ".\nIt is damaged (line 3"),
+            std::string::npos)
+      << platform_test::MessageBoxLog()[1].text;
+}
+
+TEST_F(HelpViewerTest, QuitClosesTheWindowAndItsPlaceIsKept) {
+  ASSERT_EQ(Help(HELP_CONTEXT, 28), TRUE);
+  Window()->setGeometry(40, 50, 420, 330);
+  EXPECT_EQ(Help(HELP_QUIT), TRUE);
+  QApplication::processEvents();
+  EXPECT_EQ(Window(), nullptr);
+  EXPECT_EQ(GetPrivateProfileInt("Help", "Width", 0, "NUMIRA.INI"), 420);
+  EXPECT_EQ(GetPrivateProfileInt("Help", "Height", 0, "NUMIRA.INI"), 330);
+
+  ASSERT_EQ(Help(HELP_INDEX), TRUE);
+  EXPECT_EQ(Window()->geometry(), QRect(40, 50, 420, 330));
+  // Closed by the user, it keeps its place too, and the next request opens it again.
+  Window()->setGeometry(60, 70, 500, 400);
+  Window()->close();
+  QApplication::processEvents();
+  EXPECT_EQ(GetPrivateProfileInt("Help", "X", 0, "NUMIRA.INI"), 60);
+  ASSERT_EQ(Help(HELP_CONTEXT, 28), TRUE);
+  EXPECT_EQ(Title(), "Numira Help - The 5 key");
+  EXPECT_EQ(Window()->geometry(), QRect(60, 70, 500, 400));
+
+  // A place on no screen any more gives the default size instead.
+  Help(HELP_QUIT);
+  WritePrivateProfileString("Help", "X", "30000", "NUMIRA.INI");
+  ASSERT_EQ(Help(HELP_CONTEXT, 28), TRUE);
+  EXPECT_EQ(Window()->size(), QSize(600, 520));
+}
+
+}  // namespace
