@@ -17,6 +17,7 @@
 
 #include "platform/instance_internal.h"
 #include "platform/message_loop_internal.h"
+#include "platform/session_end_internal.h"
 #include "platform/window_internal.h"
 
 using namespace platform_internal;
@@ -206,6 +207,7 @@ int RunWinMain(int argc, char** argv, WINMAIN winMain) {
   std::unique_ptr<QApplication> app;
   if (!QApplication::instance()) app = std::make_unique<QApplication>(argc, argv);
   InstallInputFilter();
+  InstallSessionEnd();
   Start();
   std::string commandLine;
   for (int k = 1; k < argc; ++k) {

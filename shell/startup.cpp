@@ -12,6 +12,7 @@
 #include "resources/app/app_resources.h"
 #include "resources/string_table.h"
 #include "shell/app.h"
+#include "shell/data_file.h"
 
 // The program-wide record this file owns (app/context.h).
 StartupValues startup;
@@ -52,6 +53,21 @@ bool ReadScreen() {
 }
 
 bool inOutOfMemoryBox = false;
+
+// The state file still to be written when the program ends without its shut-down: a broken
+// display connection ends the process from inside the toolkit (exit), and then only the handlers
+// of exit run. The data file needs no window.
+struct LastChanceSave {
+  char path[4096] = "";
+  bool pending = false;
+};
+LastChanceSave lastChance;
+
+void SaveStateAtExit() {
+  if (!lastChance.pending) return;
+  lastChance.pending = false;
+  WriteDataFile(lastChance.path, nullptr);
+}
 
 }  // namespace
 
@@ -147,6 +163,7 @@ int RunMessageLoop() {
 }
 
 void ShutDown(HWND hwnd) {
+  lastChance.pending = false;
   SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
   EnableWindow(hwnd, FALSE);
   ShowWindow(hwnd, SW_HIDE);
@@ -185,6 +202,10 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
   // WM_CREATE records the window before it may refuse the creation.
   startup.MainWindow = created;
   if (!created) return ReportStartupFailure();
+  StateFilePath(lastChance.path, sizeof lastChance.path);
+  lastChance.pending = true;
+  static const bool registered = std::atexit(SaveStateAtExit) == 0;
+  (void)registered;
   // The three-dimensional control library does not exist on this platform.
   startup.Ctl3dActive = false;
   startup.AcceleratorTable =

@@ -3,11 +3,12 @@
 typed with xdotool, a key clicked at its place on the face, x copied with Ctrl+C and read with
 xclip, a number pasted from xclip, the window closed by its Off key, the state and settings files
 checked, the state found again at the next start, a second copy activating the first, a data file
-named on the command line, the option Always on Top kept from the settings. A screenshot of the face is kept under the build directory.
+named on the command line, the option Always on Top kept from the settings, and the state saved
+when the program is ended by a signal or loses its display. A screenshot of the face is kept under the build directory.
 
     numira_e2e.py CASE --numira PATH --artifacts DIR
 
-CASE is "session" or "command-line". Every wait is bounded; the X server and every program
+CASE is "session", "command-line" or "ended-from-outside". Every wait is bounded; the X server and every program
 started are stopped at the end, whatever happens.
 """
 import argparse
@@ -272,7 +273,30 @@ def command_line(d):
               "with %r it said %r" % (extra, result.stderr))
 
 
-CASES = {"session": session, "command-line": command_line}
+def ended_from_outside(d):
+    # A termination signal is a close: the normal shut-down runs and saves, status 0.
+    for number, name in ((4321, "SIGTERM"), (876, "SIGHUP"), (55, "SIGINT")):
+        p = d.start_numira()
+        d.type(str(number))
+        d.copied_x(str(number))
+        p.send_signal(getattr(signal, name))
+        check(p.wait(10) == 0, "after %s numira ended with %s" % (name, p.returncode))
+        x = d.file("NUMIRA.FIN").split("\n")[146]
+        check(x == str(number), "after %s the state file holds x = %r" % (name, x))
+        check("[Fonts]" in d.file("NUMIRA.INI"), "after %s the settings were not written" % name)
+
+    # The X server going away: the state file is written before the program ends.
+    p = d.start_numira()
+    d.type("909")
+    d.copied_x("909")
+    d.xvfb.kill()
+    d.xvfb.wait(5)
+    p.wait(10)
+    x = d.file("NUMIRA.FIN").split("\n")[146]
+    check(x == "909", "after the display went away the state file holds x = %r" % x)
+
+
+CASES = {"session": session, "command-line": command_line, "ended-from-outside": ended_from_outside}
 
 
 def main():

@@ -1,5 +1,6 @@
 // The settings file written byte for byte from the windows, read back with its defaults, and the
 // state file beside it.
+#include "platform/session_end_internal.h"
 #include "shell/data_file.h"
 #include "shell_gui_fixture.h"
 
@@ -134,6 +135,20 @@ TEST_F(SettingsTest, AStateFileThatCannotBeWrittenAsksForRetryWithItsFullPath) {
   EXPECT_FALSE(
       mainWindowState.StateDirty);  // Cancel gives up; the settings were written all the same
   EXPECT_NE(ReadFile(IniPath()).find("[Fonts]"), std::string::npos);
+}
+
+// The session manager's end of the session reaches the main window as WM_QUERYENDSESSION, which
+// saves: the state file holds the keyed x afterwards.
+TEST_F(SettingsTest, TheEndOfTheSessionSavesTheState) {
+  machine.x = 5150;
+  mainWindowState.StateDirty = true;
+  EXPECT_TRUE(platform_internal::EndSession());
+  std::string state = ReadFile(FinPath());
+  ASSERT_EQ(std::count(state.begin(), state.end(), '\n'), 157) << state;
+  EXPECT_NE(state.find("\n5150\n"), std::string::npos);
+  EXPECT_NE(ReadFile(IniPath()).find("[Fonts]"), std::string::npos);
+  EXPECT_FALSE(mainWindowState.StateDirty);
+  EXPECT_TRUE(IsWindow(startup.MainWindow));  // the session manager ends the process itself
 }
 
 // A pipe in place of the state file would keep the program from ending: it is reported at start
