@@ -4,11 +4,12 @@ typed with xdotool, a key clicked at its place on the face, x copied with Ctrl+C
 xclip, a number pasted from xclip, the window closed by its Off key, the state and settings files
 checked, the state found again at the next start, a second copy activating the first, a data file
 named on the command line, the option Always on Top kept from the settings, and the state saved
-when the program is ended by a signal or loses its display. A screenshot of the face is kept under the build directory.
+when the program is ended by a signal or loses its display, and the placement kept exactly over
+five restarts under a window manager. A screenshot of the face is kept under the build directory.
 
     numira_e2e.py CASE --numira PATH --artifacts DIR
 
-CASE is "session", "command-line" or "ended-from-outside". Every wait is bounded; the X server and every program
+CASE is "session", "command-line", "ended-from-outside" or "placement". Every wait is bounded; the X server and every program
 started are stopped at the end, whatever happens.
 """
 import argparse
@@ -296,7 +297,28 @@ def ended_from_outside(d):
     check(x == "909", "after the display went away the state file holds x = %r" % x)
 
 
-CASES = {"session": session, "command-line": command_line, "ended-from-outside": ended_from_outside}
+def placement(d):
+    # Under a window manager, which puts a frame around the window: five restarts end where the
+    # first one began, because the place saved and the place restored are the same rectangle.
+    wm = d.start("openbox")
+    wait_for(lambda: d.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout.count("window id"),
+             10, "the window manager")
+    state = os.path.join(d.config, "numira")
+    os.makedirs(state, exist_ok=True)
+    location = "[Location]\nX=101\nY=100\nWidth=500\nHeight=400\n"
+    with open(os.path.join(state, "NUMIRA.INI"), "w") as f:
+        f.write(location)
+    for run in range(5):
+        p = d.start_numira()
+        p.send_signal(signal.SIGTERM)
+        check(p.wait(10) == 0, "numira ended with status %s" % p.returncode)
+        ini = d.file("NUMIRA.INI")
+        check(location in ini, "after start %d the placement is %r" % (run + 1, ini))
+    wm.terminate()
+
+
+CASES = {"session": session, "command-line": command_line, "ended-from-outside": ended_from_outside,
+         "placement": placement}
 
 
 def main():
