@@ -36,10 +36,13 @@ struct ProgramOptions {
 };
 extern ProgramOptions options;
 
-// Context-help mode (owner: shell/help.cpp); help itself comes later, so nothing turns the mode
-// on yet.
+// Context-help mode (owner: shell/help.cpp): while HelpMode is on, the next key, label, display
+// or command picked opens its help topic instead of acting. HelpCursor is the "HELP" cursor while
+// it is loaded; LastMenuItem the menu item most recently highlighted (F1 in an open menu).
 struct HelpState {
   bool HelpMode = false;
+  HCURSOR HelpCursor;
+  WORD LastMenuItem = 0;
 };
 extern HelpState helpState;
 
@@ -91,10 +94,16 @@ constexpr WORD kAcceleratorTableId = 12;
 
 // --- Entry points a window calls back ---------------------------------------------------------
 
-// Shows the help topic `context` (help comes later: this only leaves help mode).
+// Opens the help file beside the program: the index for command 6001, help on help for 6003,
+// otherwise the topic whose context number is `context`. Leaves HelpMode to the caller. A missing
+// file is reported by the help window itself.
 void ShowHelp(int context, int command);
 // Asks every open viewer to re-read the calculator; false when no viewer is open.
 bool RefreshViewers();
+// The 3-D controls for a dialog (owner: shell/ctl3d.cpp); both do nothing and answer 0 while the
+// library is not bound.
+BOOL Ctl3dSubclassDlg(HWND dialog, WORD controlTypes);
+HBRUSH Ctl3dCtlColorEx(UINT message, WPARAM wParam, LPARAM lParam);
 // Stops a running program as a user key would, and gives the main window the focus; nothing
 // when no program runs. The engine defines it (engine/engine.h).
 void InterruptRun();

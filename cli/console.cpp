@@ -28,7 +28,7 @@ constexpr const char* kUsage =
     "usage: numira-keys [options] [token ...]\n"
     "\n"
     "Keys the tokens into the calculator and prints the display. Without tokens the tokens\n"
-    "are read from standard input; on a terminal a line at a time.\n"
+    "are read from standard input, each line keyed as it arrives.\n"
     "\n"
     "Tokens: numbers (12.5, -3, 1e-5), key names (n i PV PMT FV CHS ENTER + - * / ...),\n"
     "shifted functions (AMORT NPV IRR 12x CF0 CFj DATE sqrt LN FIX2 SCI ...), #NN for a raw\n"
@@ -419,14 +419,15 @@ int ConsoleMain(int argc, char** argv) {
     if (int status = SaveState(options); status != 0) return status;
     return options.schedule ? PrintSchedule(*options.schedule) : 0;
   }
+  std::size_t position = 0;
   if (options.tokens.empty()) {
+    // Each line is keyed as it arrives: a trace follows the input, and nothing piles up.
     std::string line;
     while (std::getline(std::cin, line))
-      for (std::string& token : SplitTokens(line))
-        options.tokens.push_back(token);
+      if (!KeyTokens(SplitTokens(line), options, position)) return 2;
+  } else if (!KeyTokens(options.tokens, options, position)) {
+    return 2;
   }
-  std::size_t position = 0;
-  if (!KeyTokens(options.tokens, options, position)) return 2;
   if (int status = SaveState(options); status != 0) return status;
   return PrintResult(options);
 }

@@ -44,6 +44,8 @@ void Beep(unsigned sound) {
 }
 
 void RecordPause(unsigned, bool) {
+  ++recording.pauseCount;
+  if (recording.pauses.size() == kPauseRecord) recording.pauses.pop_front();
   recording.pauses.push_back(recording.shownText);
 }
 void RequestClose() {

@@ -19,11 +19,15 @@ struct RecordingDisplay {
   int beeps = 0;
   unsigned lastBeep = 0;
   int repaints = 0;
-  std::vector<std::string> pauses;  // the display text at every pause
+  std::deque<std::string> pauses;  // the display text at the last kPauseRecord pauses
+  long long pauseCount = 0;        // every pause, also those no longer recorded
   int closeRequests = 0;
   int focusRestores = 0;
   std::deque<int16_t> queuedKeys;  // fed keys waiting for the key that fed them to end
 };
+
+// How many pauses the recording keeps: a program that pauses in a loop runs for ever.
+constexpr std::size_t kPauseRecord = 100;
 
 // The recording host's state.
 RecordingDisplay& Recording();

@@ -93,3 +93,41 @@ void CreateFaceFonts(HDC hdc);
 void DeleteFaceFonts(HDC hdc);
 // The character height (negative) the key font's fitting starts from for keys `keyHeight` high.
 int KeyFontStartHeight(int keyHeight);
+
+// --- About and splash windows ----------------------------------------------------------------
+
+// The splash window's few values: the notice's font and its height, and when it last finished
+// painting (GetTickCount; 0 while it was never painted).
+struct SplashState {
+  HFONT warningFont;
+  int warningHeight = 0;
+  DWORD paintTime = 0;
+};
+extern SplashState splash;
+// The About box's bold font, made when it opens and deleted when it closes.
+struct AboutState {
+  HFONT boldFont;
+};
+extern AboutState about;
+
+// The splash stays this long after its last paint, however soon it is asked to close.
+constexpr DWORD kSplashLeastMs = 2500;
+
+// The procedures of the splash window (template "SPLASH") and the About box (template "About").
+BOOL SPLASH(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL ABOUTDLG(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The light font of the face that a Swiss bold request of `startHeight` gets, in the largest
+// height from `startHeight` down at which `text`, wrapped at `width`, is not taller than
+// `height`; height 4 is taken without measuring. The caller deletes it.
+HFONT FindNoticeFont(HDC hdc, const char* text, int width, int height, int startHeight,
+                     int* chosenHeight);
+// How long a splash painted at `paintTime` must still stay at `now`, in milliseconds; 0 for one
+// that was never painted.
+DWORD SplashCloseDelay(DWORD paintTime, DWORD now);
+// The About box's texts: free memory grouped by `separator` and " Bytes"; the drive letter, the
+// free share of the disk and "% Free"; the smaller free share of the two system heaps (free
+// bytes in the low word, size in the high word) and "% Free".
+void FreeMemoryText(uint64_t bytes, char separator, char* out, int size);
+void DiskSpaceText(const DiskFreeSpace& disk, char* out, int size);
+void ResourcesFreeText(DWORD gdiHeap, DWORD userHeap, char* out, int size);

@@ -38,6 +38,7 @@ void DrawItem(HWND hwnd, UINT action) {
   d.hwndItem = hwnd;
   d.hDC = GetDC(hwnd);
   GetClientRect(hwnd, &d.rcItem);
+  if (action != ODA_FOCUS) w->drawnPressed = w->pressed;
   SendMessage(w->parent, WM_DRAWITEM, w->id, reinterpret_cast<LPARAM>(&d));
   ReleaseDC(hwnd, d.hDC);
 }
@@ -110,10 +111,15 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       w->pressed = on;
       if (QPushButton* b = PushOf(w))
         b->setDown(on);
-      else if (ButtonType(w) == BS_OWNERDRAW)
+      else if (ButtonType(w) == BS_OWNERDRAW && w->redraw)
         DrawItem(hwnd, ODA_SELECT);
       return 0;
     }
+    case WM_SETREDRAW:
+      w->redraw = wParam != 0;
+      if (w->redraw && ButtonType(w) == BS_OWNERDRAW && w->drawnPressed != w->pressed)
+        DrawItem(hwnd, ODA_SELECT);
+      return 0;
     case BM_GETSTATE:
       return (w->pressed ? BST_PUSHED : 0) | (GetFocus() == hwnd ? BST_FOCUS : 0);
     case BM_SETSTYLE:

@@ -58,9 +58,12 @@ void ApplyPalette(QWidget* widget, HWND hwnd, WORD type, QPalette::ColorRole bas
   if (!AskColors(hwnd, type, &text, &background, &transparent)) return;
   QPalette pal = widget->palette();
   QPalette changed = pal;
-  changed.setColor(QPalette::Text, text);
-  changed.setColor(QPalette::ButtonText, text);
-  if (!transparent) changed.setColor(base, background);
+  // The disabled colours stay the style's, so that a disabled control still looks disabled.
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    changed.setColor(group, QPalette::Text, text);
+    changed.setColor(group, QPalette::ButtonText, text);
+    if (!transparent) changed.setColor(group, base, background);
+  }
   if (changed != pal) widget->setPalette(changed);
 }
 

@@ -45,8 +45,13 @@ HFONT TemplateFont(const DialogTemplate* t) {
   HDC dc = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
   int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
   if (dc) DeleteDC(dc);
+  // "MS Sans Serif" is a raster face whose smallest size is 8 points: a template asking for less
+  // got that size, and was laid out in its base units.
+  int points = t->pointSize;
+  if (QString::fromLatin1(t->faceName).compare("MS Sans Serif", Qt::CaseInsensitive) == 0)
+    points = std::max(points, 8);
   LOGFONT lf;
-  lf.lfHeight = static_cast<int16_t>(-((t->pointSize * dpi + 36) / 72));
+  lf.lfHeight = static_cast<int16_t>(-((points * dpi + 36) / 72));
   lf.lfWeight = FW_BOLD;
   lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
   snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", t->faceName);
@@ -249,6 +254,10 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
         HWND focus = GetFocus();
         HWND next = GetNextDlgTabItem(dialog, IsChildOf(focus, dialog) ? focus : HWND(), back);
         if (next) SetFocus(next);
+        // An edit field reached by Tab has all of its text selected, ready to be typed over.
+        WindowRecord* nw = Win(next);
+        if (nw && nw->kind == ControlKind::Edit)
+          SendMessage(next, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
         return TRUE;
       }
       case VK_RETURN: {

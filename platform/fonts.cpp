@@ -10,6 +10,10 @@
 #include <QPrinter>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <map>
+#include <string>
 
 #include "platform/gdi_internal.h"
 #include "platform/printing_internal.h"
@@ -66,15 +70,67 @@ int CellHeight(const QFont& f) {
   return m.ascent() + m.descent();
 }
 
+// Realised fonts by request: a painter that makes the same font at every paint asks fontconfig
+// and Qt once. Bounded by starting afresh when full.
+struct FontCache {
+  std::map<std::string, FontData> realised;
+  int realisations = 0;
+};
+constexpr std::size_t kFontCacheSize = 512;
+
+FontCache& Fonts() {
+  static FontCache cache;
+  return cache;
+}
+
+std::string RequestKey(const LOGFONT& lf) {
+  std::string key(reinterpret_cast<const char*>(&lf), offsetof(LOGFONT, lfFaceName));
+  key.append(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+  return key;
+}
+
+FontData Realise(const LOGFONT& request);
+
 }  // namespace
+
+int FontRealisations() {
+  return Fonts().realisations;
+}
+
+int ScreenTextWidth(const FontData& font, const QString& text) {
+  auto& widths = font.screenMetrics->widths;
+  if (auto it = widths.find(text); it != widths.end()) return it->second;
+  if (widths.size() >= 256) widths.clear();
+  const int width = QFontMetrics(font.qfont).horizontalAdvance(text);
+  widths.emplace(text, width);
+  return width;
+}
 
 HFONT MakeFont(const LOGFONT& request, bool stock) {
   auto o = std::make_unique<GdiObject>();
   o->kind = GdiKind::Font;
   o->stock = stock;
-  FontData& fd = o->font;
+  LOGFONT lf = request;
+  lf.lfFaceName[LF_FACESIZE - 1] = 0;
+  FontCache& cache = Fonts();
+  const std::string key = RequestKey(lf);
+  auto it = cache.realised.find(key);
+  if (it == cache.realised.end()) {
+    if (cache.realised.size() >= kFontCacheSize) cache.realised.clear();
+    it = cache.realised.emplace(key, Realise(lf)).first;
+  }
+  o->font = it->second;
+  o->font.request = request;
+  o->font.request.lfFaceName[LF_FACESIZE - 1] = 0;
+  return HFONT(GdiObjects().Add(std::move(o)));
+}
+
+namespace {
+
+FontData Realise(const LOGFONT& request) {
+  ++Fonts().realisations;
+  FontData fd;
   fd.request = request;
-  fd.request.lfFaceName[LF_FACESIZE - 1] = 0;
   fd.family = ResolveFamily(fd.request);
   fd.charSet = IsSymbolFace(fd.family)            ? SYMBOL_CHARSET
                : request.lfCharSet == OEM_CHARSET ? OEM_CHARSET
@@ -110,8 +166,10 @@ HFONT MakeFont(const LOGFONT& request, bool stock) {
     f.setPixelSize(13);
   }
   fd.qfont = f;
-  return HFONT(GdiObjects().Add(std::move(o)));
+  return fd;
 }
+
+}  // namespace
 
 FontData* FontOf(HFONT font) {
   GdiObject* o = Gdi(font.id);
@@ -136,6 +194,7 @@ TEXTMETRIC MetricsOf(HFONT font, HDC hdc) {
   if (!fd) return tm;
   DeviceContext* dc = Dc(hdc);
   QPrinter* printer = dc ? PrinterOf(dc) : nullptr;
+  if (!printer && fd->screenMetrics->measured) return fd->screenMetrics->tm;
   QFontMetrics m = printer ? QFontMetrics(fd->qfont, printer) : QFontMetrics(fd->qfont);
   tm.tmAscent = static_cast<int16_t>(m.ascent());
   tm.tmDescent = static_cast<int16_t>(m.descent());
@@ -158,6 +217,10 @@ TEXTMETRIC MetricsOf(HFONT font, HDC hdc) {
   tm.tmPitchAndFamily = static_cast<BYTE>(family | (fixed ? 0 : TMPF_FIXED_PITCH));
   tm.tmCharSet = fd->charSet;
   tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
+  if (!printer) {
+    fd->screenMetrics->tm = tm;
+    fd->screenMetrics->measured = true;
+  }
   return tm;
 }
 
@@ -341,7 +404,9 @@ BOOL GetTextExtentPoint(HDC hdc, const char* text, int count, SIZE* size) {
   if (!t.dc || !size) return FALSE;
   QFontMetrics m = MetricsFor(t);
   QString s = ToUnicode(text, count, t.charSet);
-  size->cx = static_cast<int16_t>(ToLogicalX(t.dc->state, m.horizontalAdvance(s)));
+  const int width =
+      PrinterOf(t.dc) || !t.font ? m.horizontalAdvance(s) : ScreenTextWidth(*t.font, s);
+  size->cx = static_cast<int16_t>(ToLogicalX(t.dc->state, width));
   size->cy = static_cast<int16_t>(ToLogicalY(t.dc->state, m.ascent() + m.descent()));
   return TRUE;
 }
@@ -364,11 +429,11 @@ int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format) {
   LPtoDP(hdc, corners, 2);
   int deviceWidth = std::abs(corners[1].x - corners[0].x);
   std::vector<TextLine> lines = LayoutLines(s, format, m, deviceWidth);
-  int widest = 0;
-  for (const TextLine& l : lines)
-    widest = std::max(widest, m.horizontalAdvance(l.text));
   int total = lineHeight * static_cast<int>(lines.size());
   if (format & DT_CALCRECT) {
+    int widest = 0;
+    for (const TextLine& l : lines)
+      widest = std::max(widest, m.horizontalAdvance(l.text));
     rect->right = static_cast<int16_t>(rect->left + ToLogicalX(t.dc->state, widest));
     rect->bottom = static_cast<int16_t>(rect->top + ToLogicalY(t.dc->state, total));
     return ToLogicalY(t.dc->state, total);

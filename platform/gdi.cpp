@@ -280,10 +280,7 @@ HDC CreateDC(const char* driver, const char* device, const char* output, const v
 }
 
 BOOL GdiFlush() {
-  for (HWND h : AllWindowsInOrder()) {
-    WindowRecord* w = Win(h);
-    if (w && !w->parent && w->widget && w->widget->isVisible()) w->widget->repaint();
-  }
+  PresentDrawn(true);
   return TRUE;
 }
 

@@ -284,7 +284,8 @@ bool DrawTextLines(HDC hdc, const QRect& logicalRect, bool clip, UINT format,
   QColor text = ToQColor(st.textColor);
   for (size_t k = 0; k < lines.size(); ++k) {
     const QString& line = lines[k];
-    int width = m.horizontalAdvance(line);
+    const FontData* font = p.surface().printerPainter ? nullptr : FontOf(st.font);
+    int width = font ? ScreenTextWidth(*font, line) : m.horizontalAdvance(line);
     int x = r.left();
     if (format & DT_CENTER) {
       x = r.left() + (r.width() - width) / 2;

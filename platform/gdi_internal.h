@@ -9,6 +9,7 @@
 #include <QRegion>
 #include <QString>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/handle_table.h"
@@ -27,7 +28,19 @@ struct FontData {
   QFont qfont;
   QString family;  // the face serving it
   BYTE charSet = ANSI_CHARSET;
+  // The screen metrics and text widths, measured once and shared by every font made from the
+  // same request.
+  struct Metrics {
+    bool measured = false;
+    TEXTMETRIC tm;
+    std::unordered_map<QString, int> widths;  // bounded: starts afresh when full
+  };
+  std::shared_ptr<Metrics> screenMetrics = std::make_shared<Metrics>();
 };
+// The number of requests realised through fontconfig so far (the same request is realised once).
+int FontRealisations();
+// The advance of a text on the screen in a font, measured once per font request and text.
+int ScreenTextWidth(const FontData& font, const QString& text);
 struct GdiObject {
   GdiKind kind;
   bool stock = false;

@@ -21,3 +21,8 @@ constexpr UINT HELP_HELPONHELP = 0x0004;  // show the topic on using help
 // number without a topic shows the index with a line saying so. HELP_QUIT answers TRUE also when
 // no help window is open.
 BOOL WinHelp(HWND owner, const char* helpFile, UINT command, DWORD data);
+
+// What WinHelp hands its requests to: the help window above unless another engine is installed
+// (the window tests install a recorder, so that no window opens). Null restores the help window.
+using HelpEngine = BOOL (*)(HWND owner, const char* helpFile, UINT command, DWORD data);
+void SetHelpEngine(HelpEngine engine);

@@ -44,7 +44,8 @@ struct HelpViewerState {
   std::string path;  // the file `file` was read from
   HelpFile file;
   std::vector<Page> history;
-  size_t position = 0;  // the page shown, an index into history
+  size_t position = 0;          // the page shown, an index into history
+  HelpEngine engine = nullptr;  // installed in place of the window
 };
 
 HelpViewerState& Viewer() {
@@ -125,6 +126,9 @@ class HelpWindow : public QWidget {
     search_ = new QLineEdit;
     search_->setObjectName("search");
     search_->setPlaceholderText("Search all topics");
+    // A narrow window narrows the buttons to their text before the search field gets too short
+    // to type in.
+    search_->setMinimumWidth(search_->fontMetrics().horizontalAdvance(QString(12, 'm')));
     auto* find = Button("find", "F&ind");
     for (QWidget* w : {static_cast<QWidget*>(index_), static_cast<QWidget*>(back_),
                        static_cast<QWidget*>(forward_)})
@@ -218,6 +222,7 @@ class HelpWindow : public QWidget {
     auto* b = new QPushButton(text);
     b->setObjectName(name);
     b->setAutoDefault(false);
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text().remove('&')) + 16);
     return b;
   }
 
@@ -251,8 +256,13 @@ bool Load(HWND owner, const char* helpFile) {
 
 }  // namespace
 
+void SetHelpEngine(HelpEngine engine) {
+  Viewer().engine = engine;
+}
+
 BOOL WinHelp(HWND owner, const char* helpFile, UINT command, DWORD data) {
   HelpViewerState& v = Viewer();
+  if (v.engine) return v.engine(owner, helpFile, command, data);
   if (command == HELP_QUIT) {
     if (v.window) {
       SavePlacement(v.window);

@@ -102,6 +102,10 @@ void Opened(HMENU popup, int index) {
   SendMessage(owner, WM_INITMENUPOPUP, static_cast<WPARAM>(popup),
               MAKELPARAM(static_cast<WORD>(index), 0));
   FillMenu(popup);
+  // The pointer keeps the cursor the window set while the menu opened (a menu walked in
+  // context-help mode keeps the help cursor).
+  if (MenuRecord* opened = Menu(popup); opened && opened->qmenu)
+    opened->qmenu->setCursor(CurrentCursor());
 }
 
 QMenu* MakeQMenu(HMENU popup, const std::string& title, QWidget* parent, int index) {

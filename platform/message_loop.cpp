@@ -6,9 +6,11 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <deque>
+#include <vector>
 
 #include "platform/gdi_internal.h"
 #include "platform/instance_internal.h"
@@ -31,6 +33,9 @@ struct QueueService {
   bool syncSeen[256] = {};
   bool asyncDown[256] = {};
   bool toggled[256] = {};
+  // Keys let go while a menu had the keyboard: they count as down until the window has seen
+  // WM_ENTERIDLE, as a menu's own loop would have seen them go down first.
+  std::vector<int> menuKeyReleases;
   int pumpDepth = 0;
   bool filterInstalled = false;
   bool appActive = false;  // as last told to the windows with WM_ACTIVATEAPP
@@ -39,6 +44,24 @@ struct QueueService {
 QueueService& Queue() {
   static QueueService service;
   return service;
+}
+
+// A key that an open menu takes never reaches the queue; it still counts as seen by the program.
+void MenuKey(int vk, bool press) {
+  QueueService& q = Queue();
+  if (vk <= 0 || vk >= 256) return;
+  if (press) {
+    q.syncDown[vk] = q.syncSeen[vk] = true;
+  } else {
+    q.menuKeyReleases.push_back(vk);
+  }
+}
+
+void ApplyMenuKeyReleases() {
+  QueueService& q = Queue();
+  for (int vk : q.menuKeyReleases)
+    q.syncDown[vk] = false;
+  q.menuKeyReleases.clear();
 }
 
 class InputFilter : public QObject {
@@ -50,7 +73,9 @@ class InputFilter : public QObject {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
       auto* k = static_cast<QKeyEvent*>(event);
       int vk = VirtualKeyFromQt(k->key(), k->modifiers());
-      if (vk) SetLiveKeyState(vk, event->type() == QEvent::KeyPress);
+      const bool press = event->type() == QEvent::KeyPress;
+      if (vk) SetLiveKeyState(vk, press);
+      if (vk && MenuActive()) MenuKey(vk, press);
     }
     return QObject::eventFilter(object, event);
   }
@@ -80,13 +105,30 @@ void NoteRetrieved(const MSG& m) {
   }
 }
 
+bool WantsPaint(WindowRecord* w) {
+  return !w->destroying && !w->invalid.isEmpty() && !w->qtPainted;
+}
+
+// The first window of a visible tree, in pre-order, with an area to paint. Asked at every look
+// at the queue, so it walks the tree in place.
+HWND FindPaintIn(WindowRecord* w) {
+  if (!w->visible) return HWND();
+  if (WantsPaint(w)) return w->handle;
+  for (HWND c : w->children) {
+    WindowRecord* cw = Win(c);
+    if (HWND found = cw ? FindPaintIn(cw) : HWND()) return found;
+  }
+  return HWND();
+}
+
 HWND FindPaintWindow(HWND filter) {
-  for (HWND h : AllWindowsInOrder()) {
-    WindowRecord* w = Win(h);
-    if (!w || w->destroying || w->invalid.isEmpty() || w->qtPainted) continue;
-    if (filter && h != filter) continue;
-    if (!IsWindowVisible(h)) continue;
-    return h;
+  if (filter) {
+    WindowRecord* w = Win(filter);
+    return w && WantsPaint(w) && IsWindowVisible(filter) ? filter : HWND();
+  }
+  for (HWND t : TopLevelOrder()) {
+    WindowRecord* w = Win(t);
+    if (HWND found = w ? FindPaintIn(w) : HWND()) return found;
   }
   return HWND();
 }
@@ -372,6 +414,7 @@ void PostQuitMessage(int exitCode) {
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT flags) {
   if (!msg) return FALSE;
   PumpQt();
+  PresentIfFrameDue();
   QueueService& q = Queue();
   for (auto it = q.queue.begin(); it != q.queue.end();) {
     if (it->hwnd && !Win(it->hwnd)) {
@@ -416,19 +459,37 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT min, UINT max) {
 
 BOOL WaitMessage() {
   PumpQt();
+  if (!MenuActive()) ApplyMenuKeyReleases();
   if (QueueHasWork()) return TRUE;
   if (MenuActive()) {
     HWND owner = MenuOwner();
     SendMessage(owner, WM_ENTERIDLE, MSGF_MENU, static_cast<LPARAM>(owner));
+    ApplyMenuKeyReleases();
     PumpQt();
     if (QueueHasWork()) return TRUE;
   }
   if (!QApplication::instance()) return FALSE;
+  PresentDrawn(false);  // the queue is empty: what was drawn goes to the screen before the sleep
   QueueService& q = Queue();
   ++q.pumpDepth;
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   --q.pumpDepth;
   return TRUE;
+}
+
+BOOL WaitMessageFor(DWORD milliseconds) {
+  PumpQt();
+  if (QueueHasWork()) return TRUE;
+  if (!QApplication::instance() || milliseconds == 0) return FALSE;
+  PresentDrawn(false);
+  QTimer deadline;  // wakes the wait when the time is up
+  deadline.setSingleShot(true);
+  deadline.start(static_cast<int>(std::min<DWORD>(milliseconds, 0x7FFFFFFF)));
+  QueueService& q = Queue();
+  ++q.pumpDepth;
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  --q.pumpDepth;
+  return QueueHasWork() ? TRUE : FALSE;
 }
 
 BOOL TranslateMessage(const MSG* msg) {
@@ -547,6 +608,7 @@ BOOL UpdateWindow(HWND hwnd) {
       SendMessage(h, WM_PAINT, 0, 0);
     }
   }
+  PresentDrawn(true);  // painted at once means on the screen at once
   return TRUE;
 }
 

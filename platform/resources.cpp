@@ -1,10 +1,12 @@
 // The program's resources: the registry of dialog templates, menus and accelerator tables that
 // the program hands over as C++ data, the string table of the core, and the images of
 // resources/images/ built into the layer (bitmaps, icons, cursors), found by name without regard
-// to case.
+// to case, and the other built-in files (the click sound) read as bytes.
 #include <QFile>
 #include <QImage>
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/resources_internal.h"
@@ -17,6 +19,7 @@ struct ResourceRegistry {
   std::vector<const DialogTemplate*> dialogs;
   std::vector<const MenuTemplate*> menus;
   std::vector<const AcceleratorTemplate*> accelerators;
+  std::vector<std::string> foundFiles;  // HRSRC n is foundFiles[n - 1]
 };
 
 ResourceRegistry& Registry() {
@@ -74,6 +77,72 @@ int LoadString(HINSTANCE, UINT id, char* out, int size) {
   if (!HasString(static_cast<int>(id))) return 0;
   snprintf(out, static_cast<size_t>(size), "%s", StringText(static_cast<int>(id)));
   return static_cast<int>(strlen(out));
+}
+
+namespace {
+
+// The folder and extension of the built-in files of each resource type.
+struct ResourceType {
+  const char* type;
+  const char* folder;
+  const char* extension;
+};
+constexpr ResourceType kResourceTypes[] = {
+    {"SOUND", "sounds", ".wav"},
+};
+
+const std::string* FoundFile(HRSRC resource) {
+  const auto& found = Registry().foundFiles;
+  if (resource.id == 0 || resource.id > found.size()) return nullptr;
+  return &found[resource.id - 1];
+}
+
+}  // namespace
+
+HRSRC FindResource(HINSTANCE, const char* name, const char* type) {
+  if (!name || !type || IS_INTRESOURCE(name) || IS_INTRESOURCE(type)) return HRSRC();
+  for (const ResourceType& t : kResourceTypes) {
+    if (!SameResourceName(t.type, type)) continue;
+    const std::string path = QString(":/numira/%1/%2%3")
+                                 .arg(t.folder, QString::fromLatin1(name).toLower(), t.extension)
+                                 .toStdString();
+    if (!QFile::exists(QString::fromStdString(path))) return HRSRC();
+    auto& found = Registry().foundFiles;
+    auto at = std::find(found.begin(), found.end(), path);
+    if (at == found.end()) at = found.insert(found.end(), path);
+    return HRSRC(static_cast<int>(at - found.begin()) + 1);
+  }
+  return HRSRC();
+}
+
+DWORD SizeofResource(HINSTANCE, HRSRC resource) {
+  const std::string* path = FoundFile(resource);
+  return path ? static_cast<DWORD>(QFile(QString::fromStdString(*path)).size()) : 0;
+}
+
+HGLOBAL LoadResource(HINSTANCE, HRSRC resource) {
+  const std::string* path = FoundFile(resource);
+  if (!path) return HGLOBAL();
+  QFile file(QString::fromStdString(*path));
+  if (!file.open(QIODevice::ReadOnly)) return HGLOBAL();
+  const QByteArray bytes = file.readAll();
+  HGLOBAL block =
+      GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(std::max<qsizetype>(1, bytes.size())));
+  if (void* p = GlobalLock(block)) {
+    std::memcpy(p, bytes.constData(), static_cast<size_t>(bytes.size()));
+    GlobalUnlock(block);
+  }
+  return block;
+}
+
+const void* LockResource(HGLOBAL loaded) {
+  return GlobalLock(loaded);
+}
+BOOL UnlockResource(HGLOBAL loaded) {
+  return GlobalUnlock(loaded);
+}
+BOOL FreeResource(HGLOBAL loaded) {
+  return GlobalFree(loaded) ? FALSE : TRUE;
 }
 
 namespace platform_internal {

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "platform/gdi_internal.h"
+#include "platform/sound.h"
+#include "platform/test_hooks_internal.h"
 #include "platform/window_internal.h"
 
 extern char** environ;
@@ -113,31 +115,36 @@ DWORD GetVersion() {
 }
 
 DWORD GetWinFlags() {
+  if (DWORD reported = platform_internal::WinFlagsOverride()) return reported;
   return WF_PMODE | WF_ENHANCED | WF_CPU486 | WF_80x87;
 }
 
-DWORD GetFreeSpace(UINT) {
+uint64_t GetFreeMemory() {
+  if (uint64_t reported = platform_internal::FreeSpaceOverride()) return reported;
   std::ifstream meminfo("/proc/meminfo");
   std::string key;
   unsigned long long value = 0;
   std::string unit;
   while (meminfo >> key >> value >> unit) {
-    if (key == "MemAvailable:") {
-      return static_cast<DWORD>(std::min<unsigned long long>(value * 1024ull, 0xFFFFFFFFull));
-    }
+    if (key == "MemAvailable:") return value * 1024ull;
   }
   struct sysinfo info;
-  if (sysinfo(&info) == 0) {
-    unsigned long long free = static_cast<unsigned long long>(info.freeram) * info.mem_unit;
-    return static_cast<DWORD>(std::min<unsigned long long>(free, 0xFFFFFFFFull));
-  }
+  if (sysinfo(&info) == 0) return static_cast<uint64_t>(info.freeram) * info.mem_unit;
   return 0;
 }
 
+DWORD GetFreeSpace(UINT) {
+  return static_cast<DWORD>(std::min<uint64_t>(GetFreeMemory(), 0xFFFFFFFFull));
+}
+
 BOOL GetCurrentDiskFreeSpace(DiskFreeSpace* out) {
-  if (!out) return FALSE;
+  return GetDiskFreeSpace(".", out);
+}
+
+BOOL GetDiskFreeSpace(const char* path, DiskFreeSpace* out) {
+  if (!out || !path) return FALSE;
   struct statvfs fs;
-  if (statvfs(".", &fs) != 0) return FALSE;
+  if (statvfs(path, &fs) != 0) return FALSE;
   // Units are scaled down until the counts fit 32 bits.
   unsigned long long unit = fs.f_frsize ? fs.f_frsize : fs.f_bsize;
   unsigned long long total = fs.f_blocks, available = fs.f_bavail;
@@ -170,6 +177,8 @@ HMODULE GetModuleHandle(const char* name) {
   if (!name) return HMODULE();
   std::string upper = Upper(name);
   if (upper == "USER" || upper == "GDI" || upper == "KERNEL") return PseudoModule(upper);
+  // The multimedia system is the layer's sound service.
+  if (upper == "MMSYSTEM" || upper == "MMSYSTEM.DLL") return PseudoModule("MMSYSTEM");
   for (auto& [id, lib] : Libraries().All()) {
     if (!lib->pseudo && Upper(lib->name.c_str()) == upper) return HMODULE(id);
   }
@@ -215,6 +224,7 @@ FARPROC GetProcAddress(HMODULE module, const char* name) {
     };
     static const Export kExports[] = {
         {"USER", "ENDMENU", 187, reinterpret_cast<FARPROC>(&EndMenu)},
+        {"MMSYSTEM", "SNDPLAYSOUND", 2, reinterpret_cast<FARPROC>(&sndPlaySound)},
     };
     for (const Export& e : kExports) {
       if (lib->name != e.module) continue;
@@ -233,6 +243,16 @@ UINT SetErrorMode(UINT mode) {
   UINT old = SystemState().errorMode;
   SystemState().errorMode = mode;
   return old;
+}
+
+HFILE OpenFile(const char* path, OFSTRUCT* info, UINT style) {
+  if (!path || !(style & OF_EXIST) || access(path, F_OK) != 0) return HFILE_ERROR;
+  if (info) {
+    char full[PATH_MAX];
+    const char* name = realpath(path, full) ? full : path;
+    snprintf(info->szPathName, sizeof info->szPathName, "%s", name);
+  }
+  return 1;
 }
 
 UINT WinExec(const std::vector<std::string>& argv, int) {

@@ -30,6 +30,8 @@ constexpr DWORD WF_80x87 = 0x0400;
 DWORD GetWinFlags();
 // Free memory in bytes (the memory available to programs), capped to 0xFFFFFFFF.
 DWORD GetFreeSpace(UINT flags);
+// The same without the cap, which today's machines exceed: for a figure shown to the user.
+uint64_t GetFreeMemory();
 
 // Free space of the current directory's file system, in allocation units.
 struct DiskFreeSpace {
@@ -39,6 +41,8 @@ struct DiskFreeSpace {
   DWORD bytesPerUnit = 0;
 };
 BOOL GetCurrentDiskFreeSpace(DiskFreeSpace* out);
+// The same for the file system that holds `path`.
+BOOL GetDiskFreeSpace(const char* path, DiskFreeSpace* out);
 
 // For the modules "USER" (the window and menu tables) and "GDI" (the drawing-object and device
 // context tables): free bytes in the low word, size in the high word of a 64 KB table heap.
@@ -46,8 +50,9 @@ DWORD GetHeapSpaces(HMODULE module);
 
 // --- Libraries ----------------------------------------------------------------------------------
 using FARPROC = void (*)();
-// "USER", "GDI" and "KERNEL" are the layer itself; other names are shared libraries that are
-// already loaded (null when not).
+// "USER", "GDI" and "KERNEL" are the layer itself, and so is "mmsystem.dll" (the sound service,
+// which exports "sndPlaySound"); other names are shared libraries that are already loaded (null
+// when not).
 HMODULE GetModuleHandle(const char* name);
 // Loads a shared library by name or path (dlopen, no search of the current directory beyond what
 // the name says). Answers a handle of 32 or more, or an error code below 32 (2: not found).
@@ -60,6 +65,17 @@ constexpr UINT SEM_FAILCRITICALERRORS = 0x0001;
 constexpr UINT SEM_NOOPENFILEERRORBOX = 0x8000;
 // Kept for the callers; the layer shows no system error boxes anyway.
 UINT SetErrorMode(UINT mode);
+
+// --- Files --------------------------------------------------------------------------------------
+using HFILE = int;
+constexpr HFILE HFILE_ERROR = -1;
+constexpr UINT OF_EXIST = 0x4000;
+struct OFSTRUCT {
+  char szPathName[4096];
+};
+// Only the question OF_EXIST is asked of it: answers a value above 0 when the file `path` exists
+// (its full name goes into `info`), else HFILE_ERROR. No file stays open.
+HFILE OpenFile(const char* path, OFSTRUCT* info, UINT style);
 
 // Starts argv[0] (a path, or a name searched in PATH) with the arguments argv[1..], never through
 // a shell. Answers 33 when the program started, else an error code below 32 (2: file not found,

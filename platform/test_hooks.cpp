@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <map>
 
+#include "platform/gdi_internal.h"
 #include "platform/test_hooks.h"
 #include "platform/test_hooks_internal.h"
 #include "platform/text_internal.h"
@@ -13,6 +15,10 @@ namespace {
 
 struct HookState {
   int screenWidth = 0, screenHeight = 0, screenColors = 0;
+  DWORD winFlags = 0;
+  uint64_t freeMemory = 0;
+  bool recordShown = false;
+  std::map<uint16_t, QRegion> shown;  // by top-level window
 };
 
 HookState& Hooks() {
@@ -80,6 +86,13 @@ int QtKeyFor(int vk) {
 
 namespace platform_internal {
 
+DWORD WinFlagsOverride() {
+  return Hooks().winFlags;
+}
+uint64_t FreeSpaceOverride() {
+  return Hooks().freeMemory;
+}
+
 int ScreenCapsOverride(int index) {
   switch (index) {
     case HORZRES:
@@ -90,6 +103,10 @@ int ScreenCapsOverride(int index) {
       return Hooks().screenColors;
   }
   return 0;
+}
+
+void NoteShown(HWND top, const QRegion& region) {
+  if (Hooks().recordShown) Hooks().shown[top.id] += region;
 }
 
 }  // namespace platform_internal
@@ -104,6 +121,15 @@ void SetScreenCaps(int width, int height, int colors) {
 
 void ResetScreenCaps() {
   SetScreenCaps(0, 0, 0);
+}
+
+void SetSystemFacts(DWORD winFlags, uint64_t freeMemory) {
+  Hooks().winFlags = winFlags;
+  Hooks().freeMemory = freeMemory;
+}
+
+void ResetSystemFacts() {
+  SetSystemFacts(0, 0);
 }
 
 void PressKey(HWND hwnd, int virtualKey, bool shift, bool control, bool alt,
@@ -152,6 +178,25 @@ int PumpMessages() {
     ++count;
   }
   return count;
+}
+
+int FontRealisations() {
+  return platform_internal::FontRealisations();
+}
+
+void RecordShown() {
+  Hooks().recordShown = true;
+  Hooks().shown.clear();
+}
+
+std::vector<RECT> TakeShown(HWND top) {
+  std::vector<RECT> out;
+  for (const QRect& r : Hooks().shown[top.id])
+    out.push_back(RECT{static_cast<int16_t>(r.left()), static_cast<int16_t>(r.top()),
+                       static_cast<int16_t>(r.left() + r.width()),
+                       static_cast<int16_t>(r.top() + r.height())});
+  Hooks().shown.erase(top.id);
+  return out;
 }
 
 }  // namespace platform_test

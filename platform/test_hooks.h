@@ -4,7 +4,9 @@
 // boxes and common dialogs are a dialog host of the tests' own (tests/support/scripted_dialogs.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -14,6 +16,11 @@ namespace platform_test {
 void SetScreenCaps(int width, int height, int colors);
 void ResetScreenCaps();
 
+// System facts reported by GetWinFlags and GetFreeMemory (0 keeps the real value), so that a
+// machine without a coprocessor or with a given free memory can be shown.
+void SetSystemFacts(DWORD winFlags, uint64_t freeMemory);
+void ResetSystemFacts();
+
 // Discards every discardable global block that is not locked.
 void DiscardDiscardableMemory();
 
@@ -22,6 +29,14 @@ void DiscardDiscardableMemory();
 void PressKey(HWND hwnd, int virtualKey, bool shift, bool control, bool alt,
               const std::string& text);
 void ClickAt(HWND hwnd, int x, int y);
+
+// What reached the screen: from RecordShown on, the parts of each top-level window's client area
+// that Qt painted from the backing image; TakeShown answers them for one window and forgets them.
+void RecordShown();
+std::vector<RECT> TakeShown(HWND top);
+
+// How many font requests were realised through fontconfig so far.
+int FontRealisations();
 
 // Dispatches queued messages (and paints) until the queue is empty; answers how many.
 int PumpMessages();

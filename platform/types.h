@@ -52,6 +52,7 @@ using HBRUSH = Handle<struct BrushTag>;
 using HPEN = Handle<struct PenTag>;
 using HFONT = Handle<struct FontTag>;
 using HBITMAP = Handle<struct BitmapTag>;
+using HRSRC = Handle<struct ResourceTag>;
 
 // Any drawing object (brush, pen, font, bitmap) where the kind is not known at compile time:
 // stock objects and SelectObject's generic form. Converts to and from each object kind.

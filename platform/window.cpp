@@ -1,6 +1,8 @@
 // Windows: the window table and tree, creation and destruction with their messages, and the
 // default window procedure.
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -145,8 +147,39 @@ QRegion VisibleRegionInTop(HWND hwnd) {
 }
 
 void RefreshTop(WindowRecord* top, const QRect& rectInTop) {
-  if (!top || !top->widget) return;
-  top->widget->update(rectInTop);
+  if (!top || !top->widget || rectInTop.isEmpty()) return;
+  top->unpresented += rectInTop;
+  WindowService& s = Windowing();
+  if (!s.drawnUnpresented) {
+    s.drawnUnpresented = true;
+    s.drawnSince = std::chrono::steady_clock::now();
+  }
+}
+
+void PresentDrawn(bool now) {
+  WindowService& s = Windowing();
+  if (!s.drawnUnpresented) return;
+  s.drawnUnpresented = false;
+  for (HWND t : s.topLevels) {
+    WindowRecord* w = Win(t);
+    if (!w || w->unpresented.isEmpty()) continue;
+    QRegion region = w->unpresented;
+    w->unpresented = QRegion();
+    if (!w->widget || !w->widget->isVisible()) continue;
+    if (now)
+      w->widget->repaint(region);
+    else
+      w->widget->update(region);
+  }
+}
+
+void PresentIfFrameDue() {
+  WindowService& s = Windowing();
+  if (!s.drawnUnpresented) return;
+  QScreen* screen = QGuiApplication::primaryScreen();
+  double hz = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
+  auto frame = std::chrono::microseconds(static_cast<long>(1e6 / hz));
+  if (std::chrono::steady_clock::now() - s.drawnSince >= frame) PresentDrawn(false);
 }
 
 HWND WindowOfWidget(const QObject* widget) {
@@ -374,6 +407,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETCURSOR: {
       if (w->parent && SendMessage(w->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
       int hit = static_cast<int16_t>(LOWORD(lParam));
+      // Asked about a child's client area, a parent leaves the cursor to the child's class.
+      if (hit == HTCLIENT && HWND(wParam) != hwnd) return FALSE;
       if (hit == HTCLIENT && w->cursor) {
         SetCursor(w->cursor);
         return TRUE;

@@ -34,6 +34,9 @@ constexpr UINT WM_GETMINMAXINFO = 0x0024;
 constexpr UINT WM_ICONERASEBKGND = 0x0027;
 constexpr UINT WM_DRAWITEM = 0x002B;
 constexpr UINT WM_SETFONT = 0x0030;
+// wParam 0: changes of an owner-drawn button's state are kept, not drawn; nonzero: drawing is on
+// again, and a state that differs from the face last drawn is drawn once.
+constexpr UINT WM_SETREDRAW = 0x000B;
 constexpr UINT WM_GETFONT = 0x0031;
 constexpr UINT WM_QUERYDRAGICON = 0x0037;
 constexpr UINT WM_COMPACTING = 0x0041;
@@ -315,6 +318,8 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT flags);
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT min, UINT max);
 // Sleeps until input, a posted message or a paint request is there.
 BOOL WaitMessage();
+// Sleeps as WaitMessage does, but no longer than `milliseconds`; true when a message is there.
+BOOL WaitMessageFor(DWORD milliseconds);
 // Posts WM_CHAR for the characters of a WM_KEYDOWN.
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);

@@ -1,6 +1,7 @@
 // Cursors and icons: the standard and resource cursors, the cursor shown over the program's
 // windows (WM_SETCURSOR), and icons from the resources.
 #include <QApplication>
+#include <QMenuBar>
 #include <QStyle>
 #include <map>
 #include <string>
@@ -43,9 +44,16 @@ HandleTable<IconRecord>& Icons() {
 void MouseOver(HWND hwnd, int hitTest, UINT mouseMessage) {
   WindowRecord* w = Win(hwnd);
   if (!w) return;
-  Windowing().hoverWidget = w->widget ? w->widget.data() : w->frame.data();
+  // Over the menu bar the cursor shows on the bar itself.
+  QWidget* bar = hitTest == HTMENU ? w->menuBar : nullptr;
+  Windowing().hoverWidget = bar ? bar : w->widget ? w->widget.data() : w->frame.data();
   SendMessage(hwnd, WM_SETCURSOR, static_cast<WPARAM>(hwnd),
               MAKELPARAM(static_cast<WORD>(hitTest), static_cast<WORD>(mouseMessage)));
+}
+
+QCursor CurrentCursor() {
+  CursorRecord* r = Cursors().Get(Windowing().currentCursor.id);
+  return r ? r->cursor : QCursor(Qt::ArrowCursor);
 }
 
 void ApplyCursor(const QCursor& cursor) {

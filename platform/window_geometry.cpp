@@ -28,6 +28,19 @@ bool CanRaise() {
   return QGuiApplication::platformName() != "offscreen";
 }
 
+// Raises the frame of `w` and then, when `w` is a window of its own (no owner: an owned window
+// stays above its owner), every visible topmost window above it: without a window manager
+// nothing else keeps the topmost band on top.
+void RaiseFrame(WindowRecord* w) {
+  QWidget* f = w->frame;
+  f->raise();
+  if (w->owner) return;
+  for (HWND h : AllWindowsInOrder()) {
+    WindowRecord* t = Win(h);
+    if (t && t->topmost && t->frame && t->frame != f && t->frame->isVisible()) t->frame->raise();
+  }
+}
+
 void LayoutFrame(WindowRecord* w) {
   if (!w || !w->frame || !w->widget) return;
   int menuHeight = 0;
@@ -104,6 +117,10 @@ BOOL ShowWindow(HWND hwnd, int command) {
   }
   QWidget* f = w->frame;
   if (!f) return wasVisible;
+  const bool activate =
+      command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE;
+  // Without it a window manager gives the newly mapped window the keyboard all the same.
+  if (command != SW_HIDE) f->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
   switch (command) {
     case SW_HIDE:
       f->hide();
@@ -134,9 +151,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
         f->show();
       break;
   }
-  if (command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE &&
-      !w->iconic) {
-    if (QGuiApplication::platformName() != "offscreen") f->raise();
+  if (activate && !w->iconic) {
+    if (QGuiApplication::platformName() != "offscreen") RaiseFrame(w);
     f->activateWindow();
   }
   if (!wasVisible && w->owner) {
@@ -250,7 +266,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         if (wasVisible) w->frame->show();
       }
     } else if (insertAfter == HWND_TOP) {
-      if (CanRaise()) w->frame->raise();
+      if (CanRaise()) RaiseFrame(w);
     } else if (insertAfter == HWND_BOTTOM) {
       w->frame->lower();
     }
@@ -266,7 +282,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
 BOOL BringWindowToTop(HWND hwnd) {
   WindowRecord* w = TopOf(hwnd);
   if (!w || !w->frame) return FALSE;
-  if (CanRaise()) w->frame->raise();
+  if (CanRaise()) RaiseFrame(w);
   w->frame->activateWindow();
   return TRUE;
 }

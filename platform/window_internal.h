@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,6 +60,7 @@ struct WindowRecord {
   bool qtPainted = false;  // a Qt control that paints itself (push button, edit, list box)
   QRegion invalid;
   bool erasePending = false;
+  QRegion unpresented;  // top-level windows: drawn into the image, not yet pushed to the screen
   int16_t sentWidth = -1, sentHeight = -1;  // the size of the last WM_SIZE
   // Top-level windows: the window manager's frame around the Qt window, as last seen while it
   // showed, and the outer size asked for before the frame was known (the client gets that size
@@ -73,6 +75,8 @@ struct WindowRecord {
   // Buttons.
   bool pressed = false;
   bool tracking = false;
+  bool redraw = true;         // WM_SETREDRAW
+  bool drawnPressed = false;  // the state of the owner-drawn face last drawn
   // Edit fields.
   int limit = 0;
   // Dialogs.
@@ -94,8 +98,14 @@ QPoint OffsetInTop(HWND hwnd);
 // The part of the window's client area (in its top-level's image) that is not clipped away by
 // its ancestors.
 QRegion VisibleRegionInTop(HWND hwnd);
-// Asks Qt to show the changed part of a top-level window's image.
+// Notes a changed part of a top-level window's image, to be pushed to the screen with the rest of
+// what is drawn until the queue empties or a display frame has passed.
 void RefreshTop(WindowRecord* top, const QRect& rectInTop);
+// Pushes to the screen what was drawn into the images since the last push: painted before the
+// call returns (`now`), or at Qt's next turn.
+void PresentDrawn(bool now);
+// Pushes what was drawn when the oldest of it has waited for a display frame.
+void PresentIfFrameDue();
 // Lays out a top-level window's menu bar and client widget after its frame changed size.
 void LayoutFrame(WindowRecord* w);
 // A top-level window's Qt window moved, changed size or showed: notes the window manager's frame
@@ -124,6 +134,8 @@ struct WindowService {
   HCURSOR currentCursor;
   uint32_t focusSerial = 0;
   bool builtinsRegistered = false;
+  bool drawnUnpresented = false;
+  std::chrono::steady_clock::time_point drawnSince;  // the oldest drawing not yet pushed
 };
 WindowService& Windowing();
 
@@ -150,6 +162,8 @@ void QtFocusChanged(HWND hwnd);
 void MouseOver(HWND hwnd, int hitTest, UINT mouseMessage);
 // Shows `cursor` over the program's windows at once.
 void ApplyCursor(const QCursor& cursor);
+// The cursor last set with SetCursor (the arrow before any).
+QCursor CurrentCursor();
 
 // The standard classes (the control classes and the dialog class).
 void RegisterBuiltinClasses();

@@ -9,6 +9,7 @@
 
 #include "platform/menus_internal.h"
 #include "platform/message_loop_internal.h"
+#include "platform/test_hooks_internal.h"
 #include "platform/window_internal.h"
 
 namespace platform_internal {
@@ -52,6 +53,7 @@ class ClientWidget : public QWidget {
     if (!w || w->image.isNull()) return;
     QPainter p(this);
     p.drawImage(event->rect(), w->image, event->rect());
+    NoteShown(hwnd_, event->region());
   }
   void resizeEvent(QResizeEvent*) override {
     if (top_) {
@@ -83,7 +85,10 @@ class ClientWidget : public QWidget {
   void enterEvent(QEnterEvent*) override { MouseOver(hwnd_, HTCLIENT, WM_MOUSEMOVE); }
   void keyPressEvent(QKeyEvent* e) override { QueueKeyEvent(KeyTarget(hwnd_), e, true); }
   void keyReleaseEvent(QKeyEvent* e) override { QueueKeyEvent(KeyTarget(hwnd_), e, false); }
+  // The layer draws the focus look itself (WM_SETFOCUS, WM_KILLFOCUS): Qt's own repaint of the
+  // widget on a focus change would push a whole window to the screen for nothing.
   void focusInEvent(QFocusEvent*) override { QtFocusChanged(hwnd_); }
+  void focusOutEvent(QFocusEvent*) override {}
   bool focusNextPrevChild(bool) override { return false; }  // Tab is a key like any other
 
  private:

@@ -117,8 +117,11 @@ constexpr StringEntry kStrings[] = {
     // Annunciators.
     {6000, "Location"},
     {6001, "mmsystem.dll"},
+    {6002, "sndPlaySound"},
     {6003, "mmsound.drv"},
     {6005, "Unable to run %s!"},
+    {6006, "GDI"},
+    {6007, "USER"},
     {6008, "HELP"},
     {6009, "MIN"},
     {6011, "UseAsWinCalc"},
@@ -133,6 +136,13 @@ constexpr StringEntry kStrings[] = {
     {7007, "END"},
     {7016, "Copied"},
     {7017, "Page %i of %i"},
+
+    // The splash window's legal notice.
+    {8000,
+     "Numira Calculator, \xA9 2026 the Numira authors. This program is free software, "
+     "released under the MIT licence: anyone may use, copy, change and pass it on, as long as "
+     "this notice and the licence text go with every copy. It comes as it is, without warranty "
+     "of any kind."},
 
     // Data file: reasons a write failed (10000 + code) and the messages.
     {10001, "Disk Full"},
@@ -174,6 +184,7 @@ constexpr StringEntry kStrings[] = {
     {11011, "HAND"},
     {11012, "9.999999999"},
     {11013, "999"},
+    {11014, "TITLE"},
 
     // Weekday names.
     {11017, "SPLASH"},
@@ -217,13 +228,18 @@ constexpr StringEntry kStrings[] = {
     {15640, "signal raised()"},
     {15641, "Unknown Error"},
 
-    // Program lines.
+    // The About box; then program lines.
     {20000, "About"},
+    {20004, "% Free"},
+    {20009, "Not Present"},
+    {20010, "Present"},
     {20017, " %02i -            %i"},
     {20018, " %02i -     %02i   %i"},
     {20019, " %02i - %02i, %02i   %02i"},
     {20020, " %02i - %02i, %02i   %2i"},
     {20021, " 00 -"},
+    {20022, " : "},
+    {20023, " Bytes"},
 
     // The amortization schedule: heading words, column and row captions.
     {25000, "Beginning"},

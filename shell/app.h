@@ -1,6 +1,6 @@
 // The application shell's own functions: start-up and the main loop, the main window and the roads
-// every key takes into the engine, the settings file, the data files and the clipboard. What other
-// windows may use of the shell is in app/context.h.
+// every key takes into the engine, the settings file, the data files, the clipboard and help. What
+// other windows may use of the shell is in app/context.h.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,8 @@ bool PreTranslateDialogMessage(MSG* msg);
 void DispatchLoopMessage(MSG* msg);
 // The main loop: runs keystroke programs in idle time, sleeps otherwise. Answers the quit code.
 int RunMessageLoop();
+// Shows the splash window, topmost, unless the program starts minimised.
+void ShowSplash(int cmdShow);
 // Registers the four window classes; false when one cannot be registered.
 bool RegisterWindowClasses();
 
@@ -79,3 +81,47 @@ void CopyX(HWND hwnd);
 bool ClipboardNumber(HWND hwnd, Real* value);
 // Edit / Paste: pushes the clipboard's number onto the stack.
 void PasteX(HWND hwnd);
+
+// --- Key click, conversion calculator ---------------------------------------------------------
+
+// The click as it is kept: a discardable copy of the sound resource, and sndPlaySound once found.
+using PlaySoundProc = BOOL (*)(const void* sound, UINT flags);
+struct KeyClickState {
+  HGLOBAL ClickBlock;  // 0 until the first click; may be discarded, and is then loaded again
+  PlaySoundProc PlaySoundEntry = nullptr;
+};
+extern KeyClickState keyClick;
+// True when the sound system can play clicks: a sound server answers (none is started).
+bool SoundAvailable();
+// Plays the click without waiting for it; false when it could not be started.
+bool PlayKeyClick();
+// Stops a sound still playing (nothing before the first click).
+void StopSound();
+
+// The conversion calculator's file name in ProgramDir.
+constexpr char kConversionCalculator[] = "numira-conv";
+bool ConversionCalculatorExists();
+// Starts it with the main window's handle as its only argument; the "Unable to run" box when it
+// cannot be started.
+void StartConversionCalculator();
+
+// --- Help -----------------------------------------------------------------------------------
+
+// The help file numira.hlp: beside the program, else in the installed data directory
+// (../share/numira/ from the program's directory). `out` gets the path found, or the one beside
+// the program when there is none; the answer says whether the file exists.
+bool HelpFilePath(char* out, int size);
+bool HelpFileExists();
+// Turns context-help mode on and shows the help cursor.
+void StartHelpMode();
+// Closes the help window, if it is open (shut-down).
+void QuitHelp();
+// The main window's messages of help: WM_KEYDOWN (F1 opens the index, Shift+F1 starts
+// context-help mode; nothing without the help file), WM_SETCURSOR (true when the help cursor was
+// shown), WM_INITMENU, WM_MENUSELECT (remembers the item highlighted) and WM_ENTERIDLE (F1 in an
+// open menu closes it and explains the item).
+LRESULT HelpKeyDown(HWND hwnd, WPARAM wParam, LPARAM lParam);
+bool HelpSetCursor(HWND hwnd, LPARAM lParam);
+void HelpInitMenu();
+void HelpMenuSelect(WPARAM wParam, LPARAM lParam);
+LRESULT HelpEnterIdle(HWND hwnd, WPARAM wParam, LPARAM lParam);

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "face/face.h"
+#include "reports/reports.h"
 #include "resources/string_table.h"
 #include "shell/app.h"
 
@@ -33,26 +34,29 @@ struct DialogCommand {
 };
 
 constexpr DialogCommand kDialogCommands[] = {
-    {kCmdEditRegisters, 11019, nullptr, nullptr},  // "EDITREG"
-    {kCmdEditCashFlows, 11018, nullptr, nullptr},  // "EDITCF"
-    {kCmdStackViewer, 30001, nullptr, &viewers.StackViewer},
-    {kCmdFinRegViewer, 30002, nullptr, &viewers.FinRegViewer},
-    {kCmdStatViewer, 30003, nullptr, &viewers.StatViewer},
+    {kCmdEditRegisters, 11019, EDITREG, nullptr},  // "EDITREG"
+    {kCmdEditCashFlows, 11018, EDITCF, nullptr},   // "EDITCF"
+    {kCmdStackViewer, 30001, STACKDLG, &viewers.StackViewer},
+    {kCmdFinRegViewer, 30002, FINREGDLG, &viewers.FinRegViewer},
+    {kCmdStatViewer, 30003, STATDLG, &viewers.StatViewer},
     {kCmdSchedule, 30000, nullptr, nullptr},  // "AnnSchedule"
-    {kCmdAbout, 20000, nullptr, nullptr},     // "About"
+    {kCmdAbout, 20000, ABOUTDLG, nullptr},    // "About"
 };
 
 void RunDialogCommand(const DialogCommand& command) {
   if (!command.proc) return;
   const char* name = StringText(command.templateText);
   if (!command.viewer) {
-    DialogBox(startup.AppInstance, name, startup.MainWindow, command.proc);
+    // An editor's OK changed registers the open viewers show.
+    if (DialogBox(startup.AppInstance, name, startup.MainWindow, command.proc) == IDOK)
+      RefreshViewers();
     return;
   }
   HWND& viewer = *command.viewer;
   if (!viewer) {
     viewer = CreateDialog(startup.AppInstance, name, startup.MainWindow, command.proc);
-    if (viewer) ShowWindow(viewer, SW_SHOW);
+    // Shown without activation: the keyboard stays with the main window.
+    if (viewer) ShowWindow(viewer, SW_SHOWNA);
   } else if (IsWindow(viewer)) {
     SendMessage(viewer, WM_COMMAND, IDOK, 0);
   }
@@ -63,6 +67,7 @@ bool RunCommand(HWND hwnd, WORD id) {
   switch (id) {
     case kCmdOpen:
       OpenCommand(hwnd);
+      RefreshViewers();  // a loaded file changes what the viewers show
       return true;
     case kCmdSaveAs:
       SaveAsCommand(hwnd);
@@ -75,6 +80,7 @@ bool RunCommand(HWND hwnd, WORD id) {
       return true;
     case kCmdPaste:
       PasteX(hwnd);
+      RefreshViewers();
       return true;
     case kCmdAlwaysOnTop:
       options.AlwaysOnTop = !options.AlwaysOnTop;
@@ -83,13 +89,15 @@ bool RunCommand(HWND hwnd, WORD id) {
     case kCmdKeyClicks:
       options.KeyClicks = !options.KeyClicks;
       return true;
-    case kCmdConversion:  // the conversion calculator is not part of the program yet
+    case kCmdConversion:
+      StartConversionCalculator();
       return true;
     case kCmdHelpIndex:
     case kCmdHelpOnHelp:
       ShowHelp(id, id);
       return true;
-    case kCmdHelpWhat:  // help mode comes with help
+    case kCmdHelpWhat:
+      StartHelpMode();
       return true;
   }
   for (const DialogCommand& command : kDialogCommands) {
@@ -111,9 +119,14 @@ LRESULT KeyCommand(WORD id, LPARAM lParam) {
   }
   if (!ProgramRunning()) SetFocus(button);
   machine.keySource = lParam != 0 ? kSourceKeyboard : kSourceProgram;
+  // A running program's key is released before anything reaches the screen: its face is drawn
+  // only if it ends in another state than the one drawn.
+  const bool fed = ProgramRunning() && machine.keySource == kSourceProgram;
+  if (fed) SendMessage(button, WM_SETREDRAW, FALSE, 0);
   SendMessage(button, BM_SETSTATE, 1, 0);
   if (machine.keySource == kSourceKeyboard) Pause(kFlashMs, false);
   SendMessage(button, BM_SETSTATE, 0, 0);
+  if (fed) SendMessage(button, WM_SETREDRAW, TRUE, 0);
   PressKey(button, id);
   mainWindowState.StateDirty = true;
   return 0;
@@ -123,6 +136,7 @@ LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   WORD id = wParam;
   if (IsIconic(hwnd) && !ProgramRunning()) return 0;
   if (id == kCmdErase) {
+    if (options.KeyClicks) options.KeyClicks = PlayKeyClick();
     EraseLastCharacter();
     RefreshViewers();
     return 0;
@@ -178,9 +192,15 @@ LRESULT OnInitMenuPopup(HWND hwnd, WPARAM wParam, LPARAM lParam) {
       case kOptionsPopup:
         CheckMenuItem(popup, kCmdAlwaysOnTop, Checked(options.AlwaysOnTop));
         CheckMenuItem(popup, kCmdKeyClicks, Checked(options.KeyClicks));
-        // The conversion calculator and help are not part of the program yet: their items
-        // stay grayed.
+        EnableMenuItem(popup, kCmdConversion,
+                       MF_BYCOMMAND | (ConversionCalculatorExists() ? MF_ENABLED : MF_GRAYED));
         break;
+      case kHelpPopup: {
+        const UINT state = MF_BYCOMMAND | (HelpFileExists() ? MF_ENABLED : MF_GRAYED);
+        for (WORD item : {kCmdHelpIndex, kCmdHelpWhat, kCmdHelpOnHelp})
+          EnableMenuItem(popup, item, state);
+        break;
+      }
     }
   }
   return DefWindowProc(hwnd, WM_INITMENUPOPUP, wParam, lParam);
@@ -305,8 +325,10 @@ LRESULT OnCreate(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   if (GetWinFlags() & WF_CPU286) return -1;
   mainWindowState.DragIcon = LoadIcon(startup.AppInstance, startup.AppBaseName);
   mainWindowState.MinimizedIcon = LoadIcon(startup.AppInstance, StringText(kTextMinimizedIcon));
-  // There is no key-click sound: the option stays off and its item grayed.
-  options.KeyClicks = false;
+  if (!SoundAvailable()) {
+    options.KeyClicks = false;
+    DeleteMenu(GetMenu(hwnd), kCmdKeyClicks, MF_BYCOMMAND);
+  }
   if (HIBYTE(LOWORD(version)) < 10) {
     options.AlwaysOnTop = false;
     DeleteMenu(GetMenu(hwnd), kCmdAlwaysOnTop, MF_BYCOMMAND);
@@ -391,9 +413,7 @@ LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
       return OnChar(hwnd, wParam, lParam);
     case WM_KEYDOWN:
-      // F1 opens help; without a help file it does nothing.
-      if (wParam == VK_F1) return 1;
-      return DefWindowProc(hwnd, message, wParam, lParam);
+      return HelpKeyDown(hwnd, wParam, lParam);
     case WM_PAINT:
       return OnPaint(hwnd);
     case WM_ERASEBKGND:
@@ -429,6 +449,9 @@ LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       ShutDown(hwnd);
       return 0;
+    case WM_NCDESTROY:
+      if (options.KeyClicks) StopSound();
+      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_RENDERALLFORMATS:
       return OnRenderAllFormats(hwnd, wParam, lParam);
     case WM_SETCURSOR:
@@ -436,7 +459,16 @@ LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
         return 1;
       }
+      if (HelpSetCursor(hwnd, lParam)) return 1;
       return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_INITMENU:
+      HelpInitMenu();
+      return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_MENUSELECT:
+      HelpMenuSelect(wParam, lParam);
+      return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_ENTERIDLE:
+      return HelpEnterIdle(hwnd, wParam, lParam);
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
@@ -449,6 +481,7 @@ void PressKey(HWND button, int code) {
     helpState.HelpMode = false;
     return;
   }
+  if (options.KeyClicks) options.KeyClicks = PlayKeyClick();
   ProcessKey(code);
   RefreshViewers();
 }

@@ -12,6 +12,7 @@
 #include "resources/app/app_resources.h"
 #include "resources/string_table.h"
 #include "shell/app.h"
+#include "shell/ctl3d.h"
 #include "shell/data_file.h"
 
 // The program-wide record this file owns (app/context.h).
@@ -23,6 +24,7 @@ constexpr int kTextUnableToRun = 6005;
 constexpr int kTextDisplayDriver = 11008;
 constexpr int kTextButtonClass = 11010;
 constexpr int kTextHandCursor = 11011;
+constexpr int kTextSplash = 11017;
 // The longest path the command line may name.
 constexpr size_t kMaxPath = 4095;
 
@@ -89,6 +91,19 @@ void OutOfMemoryHandler() {
                           MB_SYSTEMMODAL | MB_ICONHAND | MB_ABORTRETRYIGNORE);
   inOutOfMemoryBox = false;
   if (answer == IDABORT) std::abort();
+}
+
+void ShowSplash(int cmdShow) {
+  if (cmdShow == SW_SHOWMINIMIZED) return;
+  startup.SplashWindow = CreateDialog(startup.AppInstance, StringText(kTextSplash), HWND(), SPLASH);
+  if (!startup.SplashWindow) return;
+  ShowWindow(startup.SplashWindow, SW_SHOW);
+  UpdateWindow(startup.SplashWindow);
+  SetTopmost(startup.SplashWindow, true);
+  // Looking at the queue (without taking anything) lets the splash reach the screen now, while
+  // the rest of the start-up goes on.
+  MSG peeked;
+  PeekMessage(&peeked, HWND(), 0, 0, PM_NOREMOVE);
 }
 
 bool RegisterWindowClasses() {
@@ -165,6 +180,7 @@ int RunMessageLoop() {
 void ShutDown(HWND hwnd) {
   lastChance.pending = false;
   SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
+  QuitHelp();
   EnableWindow(hwnd, FALSE);
   ShowWindow(hwnd, SW_HIDE);
   HWND focus = GetFocus();
@@ -186,7 +202,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
 
   if (previous) return ActivatePreviousInstance(previous);
   if (!RegisterWindowClasses()) return ReportStartupFailure();
-  // The splash window is not part of the program yet: SplashWindow stays 0.
+  ShowSplash(cmdShow);
 
   Placement saved;
   ReadSettings(&saved);
@@ -206,12 +222,14 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
   lastChance.pending = true;
   static const bool registered = std::atexit(SaveStateAtExit) == 0;
   (void)registered;
-  // The three-dimensional control library does not exist on this platform.
-  startup.Ctl3dActive = false;
+  startup.Ctl3dActive = BindCtl3d(startup.AppInstance);
   startup.AcceleratorTable =
       LoadAccelerators(startup.AppInstance, MAKEINTRESOURCE(kAcceleratorTableId));
   ShowWindow(startup.MainWindow, cmdShow);
   UpdateWindow(startup.MainWindow);
+  if (startup.SplashWindow) SendMessage(startup.SplashWindow, WM_COMMAND, IDOK, 0);
   if (options.AlwaysOnTop) SetTopmost(startup.MainWindow, true);
-  return RunMessageLoop();
+  const int quitCode = RunMessageLoop();
+  if (startup.Ctl3dActive) UnbindCtl3d(startup.AppInstance);
+  return quitCode;
 }

@@ -50,6 +50,7 @@ void Beep(unsigned sound) {
 }
 
 // A quit message ends the wait; it is put back so that the main loop still ends the program.
+// The wait sleeps until the time is up or, when messages are processed, until the next one.
 void WaitMilliseconds(unsigned ms, bool processMessages) {
   // Without messages nothing would reach the screen during the wait: show what is drawn first.
   if (!processMessages) GdiFlush();
@@ -57,8 +58,11 @@ void WaitMilliseconds(unsigned ms, bool processMessages) {
   for (;;) {
     DWORD now = GetTickCount();
     if (now < start || now - start >= ms) return;
+    const DWORD left = ms - (now - start);
     MSG msg;
-    if (processMessages && PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+    if (!processMessages) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(left));
+    } else if (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
         PostQuitMessage(static_cast<int>(msg.wParam));
         return;
@@ -66,7 +70,7 @@ void WaitMilliseconds(unsigned ms, bool processMessages) {
       TranslateMessage(&msg);
       DispatchMessage(&msg);
     } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      WaitMessageFor(left);
     }
   }
 }

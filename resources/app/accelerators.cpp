@@ -1,6 +1,7 @@
 // Accelerator table 12: every keystroke that stands for a key of the face, and the keystrokes of
 // erase, copy, paste and minimise. Entries with FVIRTKEY match a virtual key with exactly the
 // modifiers given; the others match a typed character.
+#include <initializer_list>
 #include <iterator>
 
 #include "app/context.h"
@@ -110,4 +111,9 @@ const AcceleratorTemplate kAcceleratorTable = {MAKEINTRESOURCE(kAcceleratorTable
 void RegisterAppResources() {
   AddMenuTemplate(&kMainMenu);
   AddAcceleratorTemplate(&kAcceleratorTable);
+  for (const DialogTemplate* t :
+       {&kStackTemplate, &kFinRegTemplate, &kStatTemplate, &kEditRegTemplate, &kEditCfTemplate})
+    AddDialogTemplate(t);
+  AddDialogTemplate(&kSplashTemplate);
+  AddDialogTemplate(&kAboutTemplate);
 }

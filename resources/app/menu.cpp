@@ -1,6 +1,6 @@
 // The main window's menu, resource "NUMIRA". Items whose windows are not part of the program yet
-// (the editors, the viewers, the schedule, key clicks, the conversion calculator, help and
-// About) are in their places but grayed; nothing enables them.
+// (the schedule) are in their places but grayed; nothing enables them. The main window enables the
+// help items when the help file exists and the conversion calculator's when its program exists.
 #include <iterator>
 
 #include "app/context.h"
@@ -21,27 +21,27 @@ constexpr MenuEntry kEntries[] = {
     {MF_STRING, kCmdCopy, "&Copy\tCtrl+C"},
     {MF_STRING, kCmdPaste, "&Paste\tCtrl+V"},
     {MF_SEPARATOR, 0, nullptr},
-    {MF_STRING | kLater, kCmdEditRegisters, "&Storage Registers..."},
-    {MF_STRING | kLater | MF_END, kCmdEditCashFlows, "Cash &Flows..."},
+    {MF_STRING, kCmdEditRegisters, "&Storage Registers..."},
+    {MF_STRING | MF_END, kCmdEditCashFlows, "Cash &Flows..."},
 
     {MF_POPUP, 0, "&Show"},
-    {MF_STRING | kLater, kCmdStackViewer, "&Stack..."},
-    {MF_STRING | kLater, kCmdFinRegViewer, "&Financial Registers..."},
-    {MF_STRING | kLater, kCmdStatViewer, "S&tatistics..."},
+    {MF_STRING, kCmdStackViewer, "&Stack..."},
+    {MF_STRING, kCmdFinRegViewer, "&Financial Registers..."},
+    {MF_STRING, kCmdStatViewer, "S&tatistics..."},
     {MF_SEPARATOR, 0, nullptr},
     {MF_STRING | kLater | MF_END, kCmdSchedule, "&Amortization Schedule..."},
 
     {MF_POPUP, 0, "&Options"},
     {MF_STRING, kCmdAlwaysOnTop, "&Always on Top"},
-    {MF_STRING | kLater, kCmdKeyClicks, "&Key Clicks"},
-    {MF_STRING | kLater | MF_END, kCmdConversion, "&Use Conversion Calculator..."},
+    {MF_STRING, kCmdKeyClicks, "&Key Clicks"},
+    {MF_STRING | MF_END, kCmdConversion, "&Use Conversion Calculator..."},
 
     {MF_POPUP | MF_END, 0, "&Help"},
-    {MF_STRING | kLater, kCmdHelpIndex, "&Index\tF1"},
-    {MF_STRING | kLater, kCmdHelpWhat, "&What is that...\tShift+F1"},
-    {MF_STRING | kLater, kCmdHelpOnHelp, "&Help on Help"},
+    {MF_STRING, kCmdHelpIndex, "&Index\tF1"},
+    {MF_STRING, kCmdHelpWhat, "&What is that...\tShift+F1"},
+    {MF_STRING, kCmdHelpOnHelp, "&Help on Help"},
     {MF_SEPARATOR, 0, nullptr},
-    {MF_STRING | kLater | MF_END, kCmdAbout, "&About Numira Calculator..."},
+    {MF_STRING | MF_END, kCmdAbout, "&About Numira Calculator..."},
 };
 
 }  // namespace

@@ -92,6 +92,49 @@ TEST(Console, TraceShowsEveryToken) {
   EXPECT_EQ(r.out, " 5.\n 5.00\n 2.\n 10.00\n");
 }
 
+// Standard input is a stream: each line is keyed, and traced, as soon as it arrives.
+TEST(Console, KeysEachLineOfStandardInputAsItArrives) {
+  int in[2], out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    for (int fd : {in[0], in[1], out[0], out[1]})
+      close(fd);
+    const std::string path = ConsolePath();
+    execl(path.c_str(), path.c_str(), "--trace", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  // Answers what the console printed once `expected` is there, while its input stays open.
+  std::string output;
+  auto await = [&](const std::string& expected) {
+    char buffer[256];
+    while (output.find(expected) == std::string::npos) {
+      pollfd fd = {out[0], POLLIN, 0};
+      if (poll(&fd, 1, 20000) <= 0) return false;
+      const ssize_t n = read(out[0], buffer, sizeof buffer);
+      if (n <= 0) return false;
+      output.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+  };
+  ASSERT_EQ(write(in[1], "5 ENTER\n", 8), 8);
+  EXPECT_TRUE(await(" 5.\n 5.00\n")) << output;
+  ASSERT_EQ(write(in[1], "2 *\n", 4), 4);
+  EXPECT_TRUE(await(" 2.\n 10.00\n")) << output;
+  close(in[1]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(out[0]);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(Console, UnknownTokenStopsWithStatus2) {
   const ProgramResult r = Console({"5", "ENTER", "bogus", "7"});
   EXPECT_EQ(r.status, 2);

@@ -3,13 +3,15 @@
 typed with xdotool, a key clicked at its place on the face, x copied with Ctrl+C and read with
 xclip, a number pasted from xclip, the window closed by its Off key, the state and settings files
 checked, the state found again at the next start, a second copy activating the first, a data file
-named on the command line, the option Always on Top kept from the settings, and the state saved
-when the program is ended by a signal or loses its display, and the placement kept exactly over
-five restarts under a window manager. A screenshot of the face is kept under the build directory.
+named on the command line, the option Always on Top kept from the settings; the help window
+opened by F1, by context-help mode and by F1 in an open menu; the state saved when the program is
+ended by a signal or loses its display, and the placement kept exactly over five restarts under a
+window manager. Screenshots of the face and of the help window are kept under the build directory.
 
     numira_e2e.py CASE --numira PATH --artifacts DIR
 
-CASE is "session", "command-line", "ended-from-outside" or "placement". Every wait is bounded; the X server and every program
+CASE is "session", "command-line", "viewers", "editors", "splash-about", "converter", "help",
+"ended-from-outside" or "placement". Every wait is bounded; the X server and every program
 started are stopped at the end, whatever happens.
 """
 import argparse
@@ -24,7 +26,11 @@ import time
 # Places on a face of 640 x 480 (the first start on a 1024 x 768 screen), relative to the
 # window: the centres of the 7 key and of the Off key.
 SEVEN_KEY = (413, 143)
+FIVE_KEY = (474, 238)
 OFF_KEY = (40, 427)
+FILE_MENU = (20, 8)
+# The search field of the help window at its narrowest, relative to that window.
+SEARCH_FIELD = (256, 21)
 
 
 class Failure(Exception):
@@ -124,7 +130,7 @@ class Desktop:
         self.run("xdotool", "windowfocus", "--sync", self.window)
 
     def type(self, text):
-        self.run("xdotool", "type", "--delay", "60", text)
+        self.run("xdotool", "type", "--delay", "60", "--", text)
 
     def key(self, *keys):
         self.run("xdotool", "key", "--delay", "60", *keys)
@@ -255,10 +261,14 @@ def command_line(d):
     d.window = wait_for(lambda: d.windows("Numira"), 15, "the main window")[0]
     d.focus()
     d.copied_x("4")
-    # Without a window manager the state property is written after the window maps.
-    wait_for(lambda: "_NET_WM_STATE_ABOVE"
-             in d.run("xprop", "-id", d.window, "_NET_WM_STATE").stdout, 5,
+    # Without a window manager the state property is written after the window maps; the
+    # toolkit makes the window anew for it, so it is looked up again (the splash's time on the
+    # screen lets the test find the window before it is put on top).
+    wait_for(lambda: any("_NET_WM_STATE_ABOVE"
+                         in d.run("xprop", "-id", w, "_NET_WM_STATE").stdout
+                         for w in d.windows("Numira")), 5,
              "the window to be kept on top")
+    d.window = d.windows("Numira")[0]
     d.close_by_off_key(p)
     check("AlwaysOnTop=1" in d.file("NUMIRA.INI"), "the option was not kept")
 
@@ -317,8 +327,244 @@ def placement(d):
     wm.terminate()
 
 
-CASES = {"session": session, "command-line": command_line, "ended-from-outside": ended_from_outside,
-         "placement": placement}
+def window_geometry(d, window):
+    """(x, y, width, height) of a window, as xdotool reports it."""
+    out = d.run("xdotool", "getwindowgeometry", "--shell", window).stdout
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+def crop_differs(before, after, box):
+    """True when the two screenshots differ inside box (x, y, width, height)."""
+    geometry = "%dx%d+%d+%d" % (box[2], box[3], box[0], box[1])
+    result = subprocess.run(["compare", "-metric", "AE", "-extract", geometry, before, after,
+                             "null:"], capture_output=True, text=True, timeout=20)
+    return float(result.stderr.split()[0]) > 0
+
+
+def viewers(d):
+    # The stack viewer from the menu by keyboard: it opens at the main window's right and leaves
+    # the keyboard with the calculator, so Enter is the calculator's ENTER.
+    p = d.start_numira()
+    d.key("alt+s", "s")
+    viewer = wait_for(lambda: d.windows("Stack"), 10, "the stack viewer")[0]
+    main = window_geometry(d, d.window)
+    place = window_geometry(d, viewer)
+    check(place[0] == main[0] + main[2] and place[1] == main[1],
+          "the viewer is at %r beside the main window at %r" % (place, main))
+    time.sleep(0.3)
+    before = d.screenshot("stack-viewer-before.png")
+    d.type("5")
+    d.key("Return")
+    d.type("7")
+    d.copied_x("7")
+    time.sleep(0.3)
+    after = d.screenshot("stack-viewer.png")
+    # The rows Y and X: the lower half of the viewer, above its button.
+    rows = (place[0], place[1] + place[3] * 5 // 10, place[2], place[3] * 3 // 10)
+    check(crop_differs(before, after, rows), "the viewer's x and y did not change")
+    check(d.windows("Stack"), "the stack viewer closed")
+    d.key("alt+s", "f")
+    wait_for(lambda: d.windows("Financial Registers"), 10, "the financial register viewer")
+    d.key("alt+s", "t")
+    wait_for(lambda: d.windows("Statistics Registers"), 10, "the statistics register viewer")
+    time.sleep(0.3)
+    d.screenshot("register-viewers.png")
+    # The menu entry again closes the viewer.
+    d.key("alt+s", "s")
+    wait_for(lambda: not d.windows("Stack"), 10, "the stack viewer to close")
+    d.close_by_off_key(p)
+
+
+def editors(d):
+    p = d.start_numira()
+    # The storage registers: 42 into register 0, OK by Enter, then RCL 0.
+    d.key("alt+e", "s")
+    editor = wait_for(lambda: d.windows("Edit Registers..."), 10, "the register editor")[0]
+    d.run("xdotool", "windowfocus", "--sync", editor)
+    d.type("42")
+    time.sleep(0.2)
+    d.screenshot("register-editor.png")
+    d.key("Return")
+    wait_for(lambda: not d.windows("Edit Registers..."), 10, "the register editor to close")
+    d.focus()
+    d.type("r0")
+    d.copied_x("42")
+
+    # The cash flows: -1000, 500, 600 with k = 2 at 10 %, Calculate, Copy.
+    d.key("alt+e", "f")
+    editor = wait_for(lambda: d.windows("Edit Cash Flows"), 10, "the cash-flow editor")[0]
+    d.run("xdotool", "windowfocus", "--sync", editor)
+    d.type("-1000")
+    d.key("Tab", "Tab")       # the count of flow 0, then flow 1
+    d.type("500")
+    d.key("Tab", "Tab")       # the count of flow 1, then (rows 2.. disabled) the last flow
+    d.type("2")
+    d.key("Tab")              # the discount rate; leaving the last flow enables row 2
+    d.type("10")
+    d.key("shift+Tab", "shift+Tab", "shift+Tab")  # back through the last flow, count 2, flow 2
+    d.type("600")
+    d.key("Tab", "Tab", "Tab", "Tab", "Tab", "Tab")  # count 2, k, rate, OK, Cancel, Clear All
+    d.key("Tab", "Return")    # Calculate
+    d.key("Tab", "Return")    # Copy
+    expected = "Period\tCash Flow\r\n0\t-1000\r\n1\t500\r\n2\t600\r\n"
+    seen = []
+
+    def copied():
+        text = d.clipboard()
+        seen.append(text)
+        return text is not None and text.replace("\r\n", "\n") == expected.replace("\r\n", "\n")
+
+    try:
+        wait_for(copied, 5, "the flows on the clipboard")
+    except Failure:
+        raise Failure("clipboard holds %r" % seen[-1])
+    time.sleep(0.3)
+    d.screenshot("cash-flow-editor.png")
+    d.key("Escape")
+    wait_for(lambda: not d.windows("Edit Cash Flows"), 10, "the cash-flow editor to close")
+    d.focus()
+    d.close_by_off_key(p)
+
+
+
+# The menu bar's titles, relative to the main window.
+OPTIONS_MENU = (153, 9)
+HELP_MENU = (205, 9)
+
+
+def visible_named(d, title):
+    """The visible windows named exactly `title`, found among all of them: xdotool's search by
+    the name misses the splash, whose name comes from the program's."""
+    listed = d.run("xdotool", "search", "--onlyvisible", "--name", ".*").stdout.split()
+    return [w for w in listed if d.run("xdotool", "getwindowname", w).stdout.rstrip("\n") == title]
+
+
+def splash_about(d):
+    # The splash (the X window named after the program) is mapped before the main window, shown
+    # over it, and gone within 4 s; About opens from the Help menu and closes with Enter.
+    p = d.start(d.numira)
+    first = {}
+    deadline = time.monotonic() + 15
+    while "Numira" not in first and time.monotonic() < deadline:
+        for title in ("numira", "Numira"):
+            if title not in first and visible_named(d, title):
+                first[title] = time.monotonic()
+        time.sleep(0.02)
+    check("numira" in first, "no splash window appeared")
+    check("Numira" in first, "no main window appeared")
+    check(first["numira"] <= first["Numira"], "the main window appeared before the splash")
+    time.sleep(0.5)
+    if visible_named(d, "numira"):
+        d.screenshot("splash.png")
+    wait_for(lambda: not visible_named(d, "numira"), 4 - (time.monotonic() - first["numira"]),
+             "the splash to close within 4 s")
+    d.window = d.windows("Numira")[0]
+    d.focus()
+    d.click(HELP_MENU)
+    time.sleep(0.3)
+    d.key("a")
+    wait_for(lambda: d.windows("About..."), 10, "the About box")
+    time.sleep(0.5)
+    d.screenshot("about.png")
+    d.key("Return")
+    wait_for(lambda: not d.windows("About..."), 10, "the About box to close")
+    d.close_by_off_key(p)
+
+
+def converter(d):
+    # Options / Use Conversion Calculator starts numira-conv beside the program; 12 % nominal,
+    # compounded monthly, is 12.6825030131970 % effective, which Copy hands to the calculator.
+    conv = os.path.join(os.path.dirname(d.numira), "numira-conv")
+    check(os.access(conv, os.X_OK), "no numira-conv beside numira")
+    p = d.start_numira()
+    wait_for(lambda: not visible_named(d, "numira"), 10, "the splash to close")
+    d.focus()
+    d.click(OPTIONS_MENU)
+    time.sleep(0.3)
+    d.key("u")
+    title = "Numira Conversion Calculator"
+    converter_window = wait_for(lambda: d.windows(title), 10, "the conversion calculator")[0]
+    d.run("xdotool", "windowfocus", "--sync", converter_window)
+    time.sleep(0.3)
+    d.type("12")
+    d.key("Return")  # Copy
+    expected = ((1 + 0.12 / 12) ** 12 - 1) * 100
+    copied = wait_for(lambda: d.clipboard(), 5, "the converted value on the clipboard")
+    check(abs(float(copied) - expected) < 1e-9, "the converter copied %r" % copied)
+    time.sleep(0.3)
+    d.screenshot("converter.png")
+    # Pasted, then 1 added, so that what Ctrl+C copies cannot be the converter's own text.
+    d.focus()
+    d.key("ctrl+v")
+    d.type("1+")
+    d.key("ctrl+c")
+
+    def sum_copied():
+        try:
+            return abs(float(d.clipboard()) - (expected + 1)) < 1e-9
+        except (TypeError, ValueError):
+            return False
+
+    wait_for(sum_copied, 5, "x + 1 = %r on the clipboard" % (expected + 1))
+    d.close_by_off_key(p)
+
+
+
+def help_window(d):
+    # The calculator at the left edge, its help window beside it (both places as kept in the
+    # settings file), so that neither covers the other.
+    state = os.path.join(d.config, "numira")
+    os.makedirs(state, exist_ok=True)
+    with open(os.path.join(state, "NUMIRA.INI"), "w") as f:
+        f.write("[Location]\nX=0\nY=16\nWidth=640\nHeight=480\n"
+                "[Help]\nX=630\nY=0\nWidth=385\nHeight=740\n")
+    p = d.start_numira()
+    d.type("12")
+    d.key("Return")
+
+    # F1: the index.
+    d.key("F1")
+    helper = wait_for(lambda: d.windows("Numira Help - Index"), 10, "the help index")[0]
+    time.sleep(0.5)
+    d.screenshot("numira-help-index.png")
+
+    # Typing into the help window's search field while the calculator's loop runs.
+    d.run("xdotool", "mousemove", "--window", helper, str(SEARCH_FIELD[0]), str(SEARCH_FIELD[1]),
+          "click", "1")
+    d.type("mortgage")
+    d.key("Return")
+    wait_for(lambda: d.windows("Numira Help - Search"), 5, "the search results")
+
+    # Shift+F1, then a click on the 5 key: its topic, and the calculator unchanged.
+    d.focus()
+    d.key("shift+F1")
+    d.click(FIVE_KEY)
+    wait_for(lambda: d.windows("Numira Help - The 5 key"), 5, "the topic of the 5 key")
+    time.sleep(0.5)
+    d.screenshot("numira-help-topic.png")
+    d.focus()
+    d.copied_x("12")
+    d.click(FIVE_KEY)
+    d.copied_x("5")
+
+    # F1 in the open File menu explains the item highlighted, Save As, and does not open it.
+    d.run("xdotool", "mousemove", "--window", d.window, str(FILE_MENU[0]), str(FILE_MENU[1]),
+          "click", "1")
+    time.sleep(0.3)
+    d.key("Down", "Down", "F1")
+    wait_for(lambda: d.windows("Numira Help - File / Save As..."), 5, "the topic of Save As")
+    check(not d.windows("Save As"), "the Save As dialog opened")
+
+    # Closing the calculator closes its help window, which keeps its place.
+    d.focus()
+    d.close_by_off_key(p)
+    check("[Help]\nX=630\nY=0\n" in d.file("NUMIRA.INI"), "the help window's place was not kept")
+
+
+CASES = {"session": session, "command-line": command_line, "viewers": viewers,
+         "editors": editors, "splash-about": splash_about, "converter": converter,
+         "help": help_window, "ended-from-outside": ended_from_outside, "placement": placement}
 
 
 def main():

@@ -378,6 +378,17 @@ TEST_F(ProgramTest, PauseShowsXAndTheRunGoesOn) {
   EXPECT_DOUBLE_EQ(static_cast<double>(machine.x), 6.0);
 }
 
+// A program that pauses in a loop keeps only its last pauses on record.
+TEST_F(ProgramTest, TheRecordOfPausesKeepsTheLastOnes) {
+  Record("1 - PSE x=0 GTO 07 GTO 01");  // counts down to 0, pausing at every pass
+  Keys("250 R/S");
+  RunToStop();
+  EXPECT_EQ(Recording().pauseCount, 250);
+  ASSERT_EQ(Recording().pauses.size(), kPauseRecord);
+  EXPECT_EQ(Recording().pauses.back(), DisplayTextOf(0));
+  EXPECT_EQ(Recording().pauses.front(), DisplayTextOf(kPauseRecord - 1));
+}
+
 TEST_F(ProgramTest, PauseKeyInRunModePausesOnce) {
   Keys("3 PSE");
   ASSERT_EQ(Recording().pauses.size(), 1u);

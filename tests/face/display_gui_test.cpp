@@ -212,6 +212,7 @@ TEST_F(DisplayTest, AClickOpensItsTopicOnlyInHelpMode) {
   helpState.HelpMode = true;
   EXPECT_EQ(SendMessage(displayWindow, WM_LBUTTONDOWN, 0, 0), 1);
   EXPECT_FALSE(helpState.HelpMode);
+  EXPECT_EQ(face_test::HelpTopics(), std::vector<DWORD>{5003});
 }
 
 }  // namespace

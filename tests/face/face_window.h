@@ -9,15 +9,27 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/context.h"
 #include "engine/engine.h"
 #include "engine/recording_host.h"
 #include "face/face.h"
+#include "platform/help.h"
 #include "platform/test_hooks.h"
 #include "platform/windows.h"
 
 namespace face_test {
+
+// The help topics asked for, in order (a recorder in place of the help window).
+inline std::vector<DWORD>& HelpTopics() {
+  static std::vector<DWORD> topics;
+  return topics;
+}
+inline BOOL RecordHelp(HWND, const char*, UINT command, DWORD data) {
+  if (command == HELP_CONTEXT) HelpTopics().push_back(data);
+  return TRUE;
+}
 
 inline LRESULT ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DRAWITEM) {
@@ -73,6 +85,8 @@ class FaceWindowTest : public ::testing::Test {
     InstallRecordingHost();
     startup.ScreenColors = 32767;
     helpState.HelpMode = false;
+    SetHelpEngine(RecordHelp);
+    HelpTopics().clear();
     displayState = DisplayState{};
     pendingAnnunciators = 0;
     face.fLabelColor = RGB(255, 255, 0);

@@ -162,6 +162,9 @@ TEST_F(LabelTest, AClickOpensItsTopicOnlyInHelpMode) {
   helpState.HelpMode = true;
   EXPECT_EQ(SendMessage(groupLabels[0], WM_LBUTTONDOWN, 0, 0), 1);
   EXPECT_FALSE(helpState.HelpMode);
+  helpState.HelpMode = true;
+  EXPECT_EQ(SendMessage(FLabel(4211), WM_LBUTTONDOWN, 0, 0), 1);
+  EXPECT_EQ(face_test::HelpTopics(), (std::vector<DWORD>{5000, 4211}));
 }
 
 TEST_F(LabelTest, KeyFontStartsFromTheKeyHeight) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/test_hooks.h"
+#include "platform/window_internal.h"
 #include "platform/windows.h"
 #include "qt_test_support.h"
 
@@ -98,6 +99,17 @@ TEST_F(Dialogs, TabWalksTheTabStopsWithNotificationsInOrder) {
   EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kFirst));
   Key(VK_TAB, true);
   EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kClear)) << "Shift+Tab wraps to the last stop";
+}
+
+TEST_F(Dialogs, TabSelectsTheWholeTextOfTheEditFieldItReaches) {
+  SetDlgItemText(dialog, kSecond, "12");
+  Key(VK_TAB);
+  ASSERT_EQ(GetFocus(), GetDlgItem(dialog, kSecond));
+  EXPECT_EQ(SendDlgItemMessage(dialog, kSecond, EM_GETSEL, 0, 0), MAKELONG(0, 2));
+  Key('7', false, "7");
+  char text[16];
+  GetDlgItemText(dialog, kSecond, text, sizeof text);
+  EXPECT_STREQ(text, "7") << "typing replaces what Tab selected";
 }
 
 TEST_F(Dialogs, EnterPressesTheDefaultButtonWithoutMovingTheFocus) {
@@ -221,6 +233,37 @@ TEST(ModalDialogs, StaticsPaintWithTheColoursTheParentAnswers) {
   ReleaseDC(label, dc);
   EXPECT_GT(green, r.right * r.bottom / 2);
   EXPECT_GT(red, 3) << "the text is red";
+  DestroyWindow(dialog);
+}
+
+// A raster face too small to exist: 6-point "MS Sans Serif" is laid out as the 8-point face.
+TEST(ModalDialogs, SixPointMsSansSerifLaysOutAsEightPoint) {
+  auto units = [](int16_t points) {
+    DialogTemplate t = kTemplate;
+    t.pointSize = points;
+    HWND dialog = CreateDialogIndirect(HINSTANCE(), &t, HWND(), ColouringDialog);
+    RECT r = {0, 0, 400, 800};
+    MapDialogRect(dialog, &r);
+    DestroyWindow(dialog);
+    return std::make_pair(r.right, r.bottom);
+  };
+  EXPECT_EQ(units(6), units(8));
+  EXPECT_LT(units(8), units(12));
+}
+
+// The colours a parent answers are those of an enabled control: a disabled one keeps the
+// style's disabled text colour.
+TEST(ModalDialogs, DisabledEditFieldKeepsItsDisabledLookUnderTheParentsColours) {
+  HWND dialog = CreateDialogIndirect(HINSTANCE(), &kTemplate, HWND(), ColouringDialog);
+  ShowWindow(dialog, SW_SHOW);
+  HWND field = GetDlgItem(dialog, kSecond);
+  EnableWindow(field, FALSE);
+  platform_internal::WindowRecord* w = platform_internal::Win(field);
+  ASSERT_TRUE(w && w->widget);
+  w->widget->grab();  // a paint asks the parent for colours
+  const QPalette& palette = w->widget->palette();
+  EXPECT_NE(palette.color(QPalette::Disabled, QPalette::Text),
+            palette.color(QPalette::Active, QPalette::Text));
   DestroyWindow(dialog);
 }
 

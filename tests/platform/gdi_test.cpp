@@ -251,6 +251,52 @@ TEST_F(Gdi, SInTheSymbolFaceIsNotTheSansS) {
   DeleteObject(symbol);
 }
 
+// A painter that makes the same font at every paint gets it realised once: the second font of a
+// request is a handle of its own (deleting the first leaves it drawing) with the same face and
+// metrics, and a request that differs in any field is realised anew.
+TEST_F(Gdi, TheSameRequestIsRealisedOnce) {
+  LOGFONT lf;
+  lf.lfHeight = -17;
+  lf.lfWeight = FW_BOLD;
+  snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "Arial");
+  const int before = platform_test::FontRealisations();
+  HFONT first = CreateFontIndirect(&lf);
+  SelectObject(dc, first);
+  TEXTMETRIC tm1;
+  GetTextMetrics(dc, &tm1);
+  SelectObject(dc, HFONT(GetStockObject(SYSTEM_FONT)));
+  HFONT second = CreateFontIndirect(&lf);
+  EXPECT_EQ(platform_test::FontRealisations(), before + 1);
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(DeleteObject(first));
+  const std::string drawn = Glyph(dc, second);
+  EXPECT_NE(drawn.find('1'), std::string::npos);
+  SelectObject(dc, second);
+  TEXTMETRIC tm2;
+  GetTextMetrics(dc, &tm2);
+  char face[LF_FACESIZE];
+  GetTextFace(dc, sizeof face, face);
+  SelectObject(dc, HFONT(GetStockObject(SYSTEM_FONT)));
+  EXPECT_STREQ(face, "Liberation Sans");
+  EXPECT_EQ(tm2.tmHeight, tm1.tmHeight);
+  EXPECT_EQ(tm2.tmAveCharWidth, tm1.tmAveCharWidth);
+  EXPECT_EQ(tm2.tmWeight, FW_BOLD);
+  DeleteObject(second);
+
+  void (*const changes[])(LOGFONT&) = {
+      [](LOGFONT& f) { f.lfHeight = -16; },
+      [](LOGFONT& f) { f.lfItalic = 1; },
+      [](LOGFONT& f) { snprintf(f.lfFaceName, sizeof f.lfFaceName, "Symbol"); },
+  };
+  for (auto change : changes) {
+    LOGFONT other = lf;
+    change(other);
+    const int count = platform_test::FontRealisations();
+    DeleteObject(CreateFontIndirect(&other));
+    EXPECT_EQ(platform_test::FontRealisations(), count + 1) << other.lfFaceName << other.lfHeight;
+  }
+}
+
 TEST_F(Gdi, DrawTextMeasuresAndUnderlinesTheMnemonic) {
   HFONT font = HFONT(GetStockObject(ANSI_FIXED_FONT));
   SelectObject(dc, font);

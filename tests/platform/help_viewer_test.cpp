@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/help.h"
 #include "platform/profile.h"
@@ -50,6 +52,8 @@ constexpr const char* kFixture =
     "group Guides\n"
     "lines 1\n"
     "A loan is an annuity: equal payments at equal intervals.\n";
+
+std::vector<std::pair<UINT, DWORD>> recordedHelp;
 
 class HelpViewerTest : public ::testing::Test {
  protected:
@@ -210,6 +214,34 @@ TEST_F(HelpViewerTest, QuitClosesTheWindowAndItsPlaceIsKept) {
   WritePrivateProfileString("Help", "X", "30000", "NUMIRA.INI");
   ASSERT_EQ(Help(HELP_CONTEXT, 28), TRUE);
   EXPECT_EQ(Window()->size(), QSize(600, 520));
+}
+
+TEST_F(HelpViewerTest, AtItsNarrowestTheSearchFieldStillShowsItsPrompt) {
+  ASSERT_EQ(Help(HELP_INDEX), TRUE);
+  Window()->resize(1, 1);
+  QApplication::processEvents();
+  QLineEdit* search = Child<QLineEdit>("search");
+  ASSERT_NE(search, nullptr);
+  EXPECT_GE(search->width(), search->fontMetrics().horizontalAdvance(search->placeholderText()));
+  EXPECT_LE(Window()->width(), 400) << "narrow enough to sit beside the calculator";
+}
+
+BOOL RecordHelp(HWND, const char*, UINT command, DWORD data) {
+  recordedHelp.push_back({command, data});
+  return TRUE;
+}
+
+TEST_F(HelpViewerTest, AnInstalledEngineTakesTheRequestsInPlaceOfTheWindow) {
+  recordedHelp.clear();
+  SetHelpEngine(RecordHelp);
+  EXPECT_EQ(Help(HELP_CONTEXT, 28), TRUE);
+  EXPECT_EQ(Help(HELP_INDEX), TRUE);
+  SetHelpEngine(nullptr);
+  EXPECT_EQ(Window(), nullptr);
+  EXPECT_EQ(recordedHelp,
+            (std::vector<std::pair<UINT, DWORD>>{{HELP_CONTEXT, 28}, {HELP_INDEX, 0}}));
+  EXPECT_EQ(Help(HELP_CONTEXT, 28), TRUE);
+  EXPECT_EQ(Title(), "Numira Help - The 5 key");
 }
 
 }  // namespace

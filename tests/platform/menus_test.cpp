@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 #include "platform/test_hooks.h"
 #include "platform/window_internal.h"
@@ -140,6 +143,39 @@ TEST(Menus, OpeningAPopupSendsInitMenuAndItsIndexThenTheChoiceIsPosted) {
   EXPECT_TRUE(selected);
   EXPECT_TRUE(commanded);
   EXPECT_TRUE(closed);
+  RecordingHook() = nullptr;
+  DestroyWindow(hwnd);
+}
+
+// A key pressed and let go while a menu has the keyboard never reaches the queue; the window
+// still sees it down at the next WM_ENTERIDLE (as the menu's own loop would have seen it go
+// down), and up after that.
+TEST(Menus, AKeyTypedInAnOpenMenuIsDownAtTheNextEnterIdle) {
+  AddMenuTemplate(&kMenu);
+  static int downAtIdle, idles;
+  downAtIdle = idles = 0;
+  RecordingHook() = [](HWND, UINT m, WPARAM w, LPARAM, LRESULT*) {
+    if (m == WM_ENTERIDLE && w == MSGF_MENU) {
+      ++idles;
+      downAtIdle += GetKeyState(VK_F1) < 0;
+    }
+    return false;
+  };
+  HWND hwnd = CreateWindow(RecordingClass(), "Menu", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                           200, HWND(), LoadMenu(HINSTANCE(), "testmenu"), HINSTANCE());
+  QMenu* qfile = platform_internal::Win(hwnd)->menuBar->actions().at(0)->menu();
+  qfile->popup(QPoint(0, 0));
+  platform_test::PumpMessages();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(qfile, &press);
+  QApplication::sendEvent(qfile, &release);
+  QTimer::singleShot(50, qApp, [] {});
+  WaitMessage();
+  EXPECT_EQ(idles, 1);
+  EXPECT_EQ(downAtIdle, 1);
+  EXPECT_GE(GetKeyState(VK_F1), 0);
+  EndMenu();
   RecordingHook() = nullptr;
   DestroyWindow(hwnd);
 }

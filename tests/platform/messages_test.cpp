@@ -262,3 +262,38 @@ TEST_F(Messages, ActivationChangesArriveAsActivateApp) {
 }
 
 }  // namespace
+
+namespace {
+
+LRESULT CrossProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// The cursor over a child is the child's class cursor unless its parent answers WM_SETCURSOR
+// itself; the parent's own class cursor shows only over the parent.
+TEST_F(Messages, TheCursorOverAChildIsItsOwnUnlessTheParentTakesIt) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = CrossProc;
+  wc.hCursor = LoadCursor(HINSTANCE(), IDC_CROSS);
+  wc.lpszClassName = "CrossChild";
+  RegisterClass(&wc);
+  HWND child = CreateWindow("CrossChild", "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, hwnd, HMENU(1),
+                            HINSTANCE());
+  ASSERT_TRUE(child);
+  auto cursorOver = [](HWND over) {
+    SendMessage(over, WM_SETCURSOR, static_cast<WPARAM>(over), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return GetCursor();
+  };
+  EXPECT_EQ(cursorOver(child), LoadCursor(HINSTANCE(), IDC_CROSS));
+  EXPECT_EQ(cursorOver(hwnd), LoadCursor(HINSTANCE(), IDC_ARROW));
+  RecordingHook() = [](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
+    if (m != WM_SETCURSOR) return false;
+    SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
+    *r = TRUE;
+    return true;
+  };
+  EXPECT_EQ(cursorOver(child), LoadCursor(HINSTANCE(), IDC_WAIT));
+  DestroyWindow(child);
+}
+
+}  // namespace

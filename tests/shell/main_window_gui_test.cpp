@@ -1,6 +1,8 @@
 // The main window: every key by click, by keystroke and from a running program with its source,
 // the viewers' refresh after every key, what a key repaints, the menu's item states, the
 // refused commands and characters, and the international settings.
+#include <QCoreApplication>
+
 #include "shell_gui_fixture.h"
 
 namespace shell_test {
@@ -255,6 +257,66 @@ TEST_F(ShellTest, AKeyRepaintsOnlyTheDisplayAndItsButton) {
   EXPECT_EQ(displayState.shownAnnunciators & 0x02, 0x02);
 }
 
+// What Qt has painted from the backing images once our drawing and its own updates are done.
+std::vector<RECT> ShownAfterPump() {
+  Pump();
+  GdiFlush();
+  QCoreApplication::processEvents();
+  return platform_test::TakeShown(startup.MainWindow);
+}
+
+RECT RectInMainWindow(HWND child) {
+  RECT r;
+  GetWindowRect(child, &r);
+  POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+  ScreenToClient(startup.MainWindow, &corners[0]);
+  ScreenToClient(startup.MainWindow, &corners[1]);
+  return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+bool Inside(const RECT& r, const RECT& outer) {
+  return r.left >= outer.left && r.top >= outer.top && r.right <= outer.right &&
+         r.bottom <= outer.bottom;
+}
+
+// On the screen too a key changes only its button and the display: neither the focus moving to
+// the button and back nor the flash before its wait pushes the rest of the window again.
+TEST_F(ShellTest, AKeyReachesTheScreenAsItsButtonAndTheDisplay) {
+  HWND five = KeyButtonFor(28);
+  const RECT key = RectInMainWindow(five), display = RectInMainWindow(displayWindow);
+  for (bool click : {false, true}) {
+    SCOPED_TRACE(click ? "click" : "keystroke");
+    ShownAfterPump();
+    platform_test::RecordShown();
+    if (click)
+      platform_test::ClickAt(five, (key.right - key.left) / 2, (key.bottom - key.top) / 2);
+    else
+      platform_test::PressKey(startup.MainWindow, '5', false, false, false, "5");
+    const std::vector<RECT> shown = ShownAfterPump();
+    EXPECT_FALSE(shown.empty());
+    for (const RECT& r : shown)
+      EXPECT_TRUE(Inside(r, key) || Inside(r, display))
+          << r.left << "," << r.top << " to " << r.right << "," << r.bottom;
+  }
+}
+
+// A key a running program feeds is pressed and released before anything reaches the screen: its
+// button is not drawn again, only the display changes.
+TEST_F(ShellTest, AKeyFromARunningProgramLeavesItsButtonAlone) {
+  const RECT display = RectInMainWindow(displayWindow);
+  ShownAfterPump();
+  platform_test::RecordShown();
+  machine.runState = 8;
+  FeedKey(28);
+  machine.runState = 9;
+  EXPECT_EQ(machine.x, 5);
+  const std::vector<RECT> shown = ShownAfterPump();
+  EXPECT_FALSE(shown.empty());
+  for (const RECT& r : shown)
+    EXPECT_TRUE(Inside(r, display))
+        << r.left << "," << r.top << " to " << r.right << "," << r.bottom;
+}
+
 TEST_F(ShellTest, AKeyCodeWithoutAKeyBeeps) {
   SendMessage(startup.MainWindow, WM_COMMAND, 46, 0);
   ASSERT_EQ(platform_test::BeepLog().size(), 1u);
@@ -297,11 +359,11 @@ TEST_F(ShellTest, MenuPopupsSetTheirItemsAndLeaveTheLaterWindowsGrayed) {
   for (int index = 0; index < 5; ++index)
     SendMessage(startup.MainWindow, WM_INITMENUPOPUP, static_cast<WPARAM>(GetSubMenu(bar, index)),
                 MAKELPARAM(static_cast<WORD>(index), 0));
-  for (WORD later : {kCmdEditRegisters, kCmdEditCashFlows, kCmdStackViewer, kCmdFinRegViewer,
-                     kCmdStatViewer, kCmdSchedule, kCmdKeyClicks, kCmdConversion, kCmdHelpIndex,
-                     kCmdHelpWhat, kCmdHelpOnHelp, kCmdAbout})
+  for (WORD later : {kCmdSchedule})
     EXPECT_TRUE(ItemState(bar, later) & MF_GRAYED) << later;
-  for (WORD ready : {kCmdOpen, kCmdSaveAs, kCmdExit, kCmdCopy, kCmdAlwaysOnTop})
+  for (WORD ready :
+       {kCmdOpen, kCmdSaveAs, kCmdExit, kCmdCopy, kCmdAlwaysOnTop, kCmdEditRegisters,
+        kCmdEditCashFlows, kCmdStackViewer, kCmdFinRegViewer, kCmdStatViewer, kCmdAbout})
     EXPECT_FALSE(ItemState(bar, ready) & MF_GRAYED) << ready;
 
   // Paste follows the clipboard; Always on Top shows the option.

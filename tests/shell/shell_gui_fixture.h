@@ -69,8 +69,8 @@ inline PumpRecord Pump() {
 }
 
 // The program as WinMain sets it up, once: classes, resources, host, and the main window at
-// (16, 16), 400 x 300.
-inline void StartProgramOnce() {
+// (16, 16), 400 x 300. No sound server answers unless the test keeps the one it named.
+inline void StartProgramOnce(bool keepSoundServer = false) {
   static bool done = false;
   if (done) return;
   done = true;
@@ -81,6 +81,8 @@ inline void StartProgramOnce() {
     static std::string made = dir;
     std::atexit([] { std::filesystem::remove_all(made); });
   }
+  // Clicks never reach the desktop's sound server.
+  if (!keepSoundServer) setenv("PULSE_SERVER", (std::string(dir) + "/no-sound-server").c_str(), 1);
   ConfigDir() = ConfigDirectory();
   static int argc = 1;
   static char name[] = "shell_gui_tests";

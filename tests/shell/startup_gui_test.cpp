@@ -29,6 +29,20 @@ TEST_F(ShellTest, AFailedAllocationAsksAndRetryReturnsForAnotherTry) {
   EXPECT_EQ(boxes[0].type, MB_SYSTEMMODAL | MB_ICONHAND | MB_ABORTRETRYIGNORE);
 }
 
+TEST_F(ShellTest, TheSplashIsShownUnlessTheProgramStartsMinimised) {
+  ShowSplash(SW_SHOWMINIMIZED);
+  EXPECT_FALSE(startup.SplashWindow);
+  ShowSplash(SW_SHOWNORMAL);
+  ASSERT_TRUE(startup.SplashWindow);
+  HWND shown = startup.SplashWindow;
+  EXPECT_TRUE(IsWindowVisible(shown));
+  EXPECT_NE(splash.paintTime, 0u) << "painted at once";
+  splash.paintTime = GetTickCount() - kSplashLeastMs;
+  SendMessage(shown, WM_COMMAND, IDOK, 0);
+  EXPECT_FALSE(IsWindow(shown));
+  EXPECT_FALSE(startup.SplashWindow);
+}
+
 TEST(StartupDeathTest, AbortInTheMemoryBoxEndsTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(

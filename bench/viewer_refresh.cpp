@@ -1,7 +1,7 @@
-// Key event to the end of its repaint, in the window program as WinMain sets it up: a click on a
-// key button and a keystroke go through the toolkit's input, the main loop's dispatch, the engine
-// and the repaint of what changed. Run it on an X server (bench/measure_window.py does) or
-// offscreen.
+// What the three register viewers add to a key, in the window program as WinMain sets it up: a
+// click on the 5 key with the viewers closed and open, through the main loop's dispatch, the
+// engine, the viewers' refresh and the repaints. Run it offscreen or on an X server; the latency
+// seen from outside the program is bench/measure_window.py's.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -30,7 +30,7 @@ bool StartProgram() {
   if (!mkdtemp(dir)) return false;
   setenv("XDG_CONFIG_HOME", dir, 1);
   static int argc = 1;
-  static char name[] = "window_latency";
+  static char name[] = "viewer_refresh";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
   startup.AppInstance = HINSTANCE(1);
@@ -48,9 +48,16 @@ bool StartProgram() {
   return true;
 }
 
-// Clicks the 5 key: the display and the key repaint.
-void BM_ClickToRepaint(benchmark::State& state) {
-  HWND five = KeyButtonFor(28);
+// Clicks the 5 key with the three register viewers closed (argument 0) or open (1): the
+// difference is what the viewers' refresh and repaint add to a key.
+void BM_ClickWithViewers(benchmark::State& state) {
+  const bool open = state.range(0) != 0;
+  if (open) {
+    for (WORD command : {kCmdStackViewer, kCmdFinRegViewer, kCmdStatViewer})
+      SendMessage(startup.MainWindow, WM_COMMAND, command, 0);
+    PumpUntilIdle();
+  }
+  HWND five = KeyButtonFor(kKey5);
   RECT r;
   GetClientRect(five, &r);
   for (auto _ : state) {
@@ -63,23 +70,14 @@ void BM_ClickToRepaint(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-}
-BENCHMARK(BM_ClickToRepaint)->Unit(benchmark::kMillisecond);
-
-// Types "5": the key shows pressed for its 50 ms flash, then the display repaints.
-void BM_KeystrokeToRepaint(benchmark::State& state) {
-  for (auto _ : state) {
-    platform_test::PressKey(startup.MainWindow, '5', false, false, false, "5");
+  if (open) {
+    for (WORD command : {kCmdStackViewer, kCmdFinRegViewer, kCmdStatViewer})
+      SendMessage(startup.MainWindow, WM_COMMAND, command, 0);
     PumpUntilIdle();
-    if (machine.entryState == EntryState::Entering && machine.integerDigits[10]) {
-      state.PauseTiming();
-      SendMessage(startup.MainWindow, WM_COMMAND, kKeyCLx, 0);
-      PumpUntilIdle();
-      state.ResumeTiming();
-    }
   }
+  state.SetLabel(open ? "three viewers open" : "no viewer open");
 }
-BENCHMARK(BM_KeystrokeToRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClickWithViewers)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
