@@ -32,6 +32,8 @@ QWidget* MakeListBoxWidget(WindowRecord* w) {
   l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   l->setSortingEnabled(w->style & LBS_SORT);
   l->setUniformItemSizes(true);
+  // A line wider than the list is clipped at its edge, not shortened with an ellipsis.
+  l->setTextElideMode(Qt::ElideNone);
   if (!(w->style & WS_BORDER)) l->setFrameShape(QFrame::NoFrame);
   return l;
 }

@@ -1,9 +1,10 @@
 // Dialogs: windows of the dialog class made from templates in dialog units (base units from the
 // template's font), WM_INITDIALOG and its focus rule, modal dialogs run in a nested loop with the
 // owner disabled, modeless ones fed by IsDialogMessage, the dialog keyboard (Tab, Shift+Tab,
-// Enter, Escape) and the helpers that reach a dialog's controls.
+// Enter, Escape, mnemonics) and the helpers that reach a dialog's controls.
 #include <QString>
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "platform/dialogs_internal.h"
@@ -87,6 +88,59 @@ HWND DefaultButton(HWND dialog) {
 void Command(HWND dialog, int id, HWND control) {
   if (control && !IsWindowEnabled(control)) return;
   SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(control, BN_CLICKED));
+}
+
+// The letter after the single "&" of a control's text, in lower case; 0 when there is none.
+char MnemonicOf(const std::string& text) {
+  for (size_t k = 0; k + 1 < text.size(); ++k) {
+    if (text[k] != '&') continue;
+    if (text[k + 1] != '&')
+      return static_cast<char>(std::tolower(static_cast<unsigned char>(text[k + 1])));
+    ++k;
+  }
+  return 0;
+}
+
+bool ShowsMnemonic(const WindowRecord* w) {
+  if (!w->visible || !w->enabled) return false;
+  if (w->kind == ControlKind::Button) return true;
+  if (w->kind != ControlKind::Static || (w->style & SS_NOPREFIX)) return false;
+  DWORD type = w->style & 0x1F;
+  return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE ||
+         type == SS_LEFTNOWORDWRAP;
+}
+
+// Alt and the underlined letter (or the letter alone): a button is pressed, a static or group
+// box gives the focus to the next control that takes it. False when no control has the letter.
+bool PressMnemonic(HWND dialog, char letter) {
+  WindowRecord* d = Win(dialog);
+  if (!d || !std::isalnum(static_cast<unsigned char>(letter))) return false;
+  letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  const std::vector<HWND>& children = d->children;
+  for (size_t k = 0; k < children.size(); ++k) {
+    WindowRecord* c = Win(children[k]);
+    if (!c || !ShowsMnemonic(c) || MnemonicOf(c->text) != letter) continue;
+    DWORD type = c->style & 0x0F;
+    if (c->kind == ControlKind::Button && type != BS_GROUPBOX) {
+      if (type == BS_AUTOCHECKBOX) {
+        LRESULT checked = SendMessage(children[k], BM_GETCHECK, 0, 0);
+        SendMessage(children[k], BM_SETCHECK, checked ? 0 : 1, 0);
+      }
+      if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) SetFocus(children[k]);
+      Command(dialog, GetDlgCtrlID(children[k]), children[k]);
+      return true;
+    }
+    for (size_t next = k + 1; next < children.size(); ++next) {
+      WindowRecord* n = Win(children[next]);
+      if (n && n->visible && n->enabled && n->kind != ControlKind::Static &&
+          !(n->kind == ControlKind::Button && (n->style & 0x0F) == BS_GROUPBOX)) {
+        SetFocus(children[next]);
+        return true;
+      }
+    }
+    return true;
+  }
+  return false;
 }
 
 HWND Create(HINSTANCE instance, const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM initParam,
@@ -274,6 +328,19 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
   if (msg->message == WM_CHAR &&
       (msg->wParam == '\t' || msg->wParam == '\r' || msg->wParam == 0x1B)) {
     return TRUE;
+  }
+  // The mnemonics: Alt and a letter anywhere, the letter alone outside an edit field.
+  if (msg->message == WM_SYSKEYDOWN && GetKeyState(VK_CONTROL) >= 0 &&
+      ((msg->wParam >= 'A' && msg->wParam <= 'Z') || (msg->wParam >= '0' && msg->wParam <= '9'))) {
+    if (PressMnemonic(dialog, static_cast<char>(msg->wParam))) return TRUE;
+  }
+  if (msg->message == WM_SYSCHAR && std::isalnum(static_cast<int>(msg->wParam) & 0xFF)) {
+    return TRUE;  // taken with its key above, or nothing of the dialog has it
+  }
+  if (msg->message == WM_CHAR) {
+    WindowRecord* focus = Win(GetFocus());
+    bool inEdit = focus && focus->kind == ControlKind::Edit;
+    if (!inEdit && PressMnemonic(dialog, static_cast<char>(msg->wParam))) return TRUE;
   }
   TranslateMessage(msg);
   DispatchMessage(msg);

@@ -1,7 +1,8 @@
 // Dialogs: templates as C++ data in dialog units, modal dialogs (DialogBox: a nested loop with
 // the owner disabled), modeless dialogs (CreateDialog with IsDialogMessage), WM_INITDIALOG and
 // its focus rule, the dialog keyboard (Tab and Shift+Tab between tab stops, Enter for the default
-// button, Escape for Cancel) and the control access helpers.
+// button, Escape for Cancel, Alt and the underlined letter of a button or static) and the
+// control access helpers.
 #pragma once
 
 #include "platform/types.h"
@@ -69,7 +70,9 @@ HWND CreateDialogIndirect(HINSTANCE instance, const DialogTemplate* tmpl, HWND o
 // Ends a modal dialog with `result` once the current message is done.
 BOOL EndDialog(HWND dialog, int result);
 // Handles the dialog keyboard for a message meant for `dialog` or one of its controls, and
-// dispatches the message; false when the message is for another window.
+// dispatches the message; false when the message is for another window. Alt and the letter after
+// "&" in a button's text press the button; in a static's text they focus the next control that
+// is not a static. The letter alone does the same while the focus is not in an edit field.
 BOOL IsDialogMessage(HWND dialog, MSG* msg);
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -8,12 +8,6 @@
 #include "reports/report_dialog.h"
 #include "reports/reports.h"
 
-// Ends the amortization schedule's pending clipboard copy, whose delayed data a copy of the flows
-// replaces (the schedule window defines it). Until the schedule window is part of the program
-// there is no such copy, and this definition, which gives way to the schedule's, does nothing.
-void DropPendingCopy();
-__attribute__((weak)) void DropPendingCopy() {}
-
 namespace {
 
 constexpr int kFirstValueField = 200;  // 200..220 the flows, 221 the discount rate

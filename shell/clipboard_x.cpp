@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/engine.h"
+#include "reports/reports.h"
 #include "shell/app.h"
 #include "shell/clipboard_number.h"
 
@@ -48,6 +49,8 @@ void CopyX(HWND hwnd) {
   EmptyClipboard();
   SetClipboardData(CF_TEXT, block);
   CloseClipboard();
+  // The clipboard no longer holds a schedule copy.
+  DropPendingCopy();
 }
 
 bool ClipboardNumber(HWND hwnd, Real* value) {

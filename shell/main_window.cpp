@@ -39,8 +39,8 @@ constexpr DialogCommand kDialogCommands[] = {
     {kCmdStackViewer, 30001, STACKDLG, &viewers.StackViewer},
     {kCmdFinRegViewer, 30002, FINREGDLG, &viewers.FinRegViewer},
     {kCmdStatViewer, 30003, STATDLG, &viewers.StatViewer},
-    {kCmdSchedule, 30000, nullptr, nullptr},  // "AnnSchedule"
-    {kCmdAbout, 20000, ABOUTDLG, nullptr},    // "About"
+    {kCmdSchedule, 30000, ANNUITYDLG, nullptr},  // "AnnSchedule"
+    {kCmdAbout, 20000, ABOUTDLG, nullptr},       // "About"
 };
 
 void RunDialogCommand(const DialogCommand& command) {
@@ -451,6 +451,10 @@ LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NCDESTROY:
       if (options.KeyClicks) StopSound();
+      return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_RENDERFORMAT:
+      SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
+      if (RenderScheduleFormat(static_cast<UINT>(wParam))) return 0;
       return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_RENDERALLFORMATS:
       return OnRenderAllFormats(hwnd, wParam, lParam);

@@ -116,4 +116,5 @@ void RegisterAppResources() {
     AddDialogTemplate(t);
   AddDialogTemplate(&kSplashTemplate);
   AddDialogTemplate(&kAboutTemplate);
+  RegisterScheduleDialogs();
 }

@@ -17,3 +17,9 @@ extern const DialogTemplate kAboutTemplate;
 // Makes the menu, the accelerator table and the templates findable by LoadMenu,
 // LoadAccelerators and the dialog functions.
 void RegisterAppResources();
+
+// The amortization schedule's dialogs: "ANNSCHEDULE", "ABORTBOX" and "GRAPH".
+extern const DialogTemplate kScheduleDialog;
+extern const DialogTemplate kAbortBoxDialog;
+extern const DialogTemplate kGraphDialog;
+void RegisterScheduleDialogs();

@@ -1,14 +1,11 @@
-// The main window's menu, resource "NUMIRA". Items whose windows are not part of the program yet
-// (the schedule) are in their places but grayed; nothing enables them. The main window enables the
-// help items when the help file exists and the conversion calculator's when its program exists.
+// The main window's menu, resource "NUMIRA". The main window enables the help items when the
+// help file exists and the conversion calculator's when its program exists.
 #include <iterator>
 
 #include "app/context.h"
 #include "resources/app/app_resources.h"
 
 namespace {
-
-constexpr UINT kLater = MF_GRAYED;
 
 constexpr MenuEntry kEntries[] = {
     {MF_POPUP, 0, "&File"},
@@ -29,7 +26,7 @@ constexpr MenuEntry kEntries[] = {
     {MF_STRING, kCmdFinRegViewer, "&Financial Registers..."},
     {MF_STRING, kCmdStatViewer, "S&tatistics..."},
     {MF_SEPARATOR, 0, nullptr},
-    {MF_STRING | kLater | MF_END, kCmdSchedule, "&Amortization Schedule..."},
+    {MF_STRING | MF_END, kCmdSchedule, "&Amortization Schedule..."},
 
     {MF_POPUP, 0, "&Options"},
     {MF_STRING, kCmdAlwaysOnTop, "&Always on Top"},

@@ -11,8 +11,8 @@ window manager. Screenshots of the face and of the help window are kept under th
     numira_e2e.py CASE --numira PATH --artifacts DIR
 
 CASE is "session", "command-line", "viewers", "editors", "splash-about", "converter", "help",
-"ended-from-outside" or "placement". Every wait is bounded; the X server and every program
-started are stopped at the end, whatever happens.
+"schedule", "ended-from-outside" or "placement". Every wait is bounded; the X server and every
+program started are stopped at the end, whatever happens.
 """
 import argparse
 import os
@@ -562,9 +562,114 @@ def help_window(d):
     check("[Help]\nX=630\nY=0\n" in d.file("NUMIRA.INI"), "the help window's place was not kept")
 
 
+
+def clipboard_as(d, target):
+    result = d.run("xclip", "-o", "-selection", "clipboard", "-t", target, seconds=5)
+    return result.stdout if result.returncode == 0 else ""
+
+
+def colours(path):
+    """The colours of a screenshot, as "r,g,b" texts."""
+    result = subprocess.run(["convert", path, "-format", "%c", "histogram:info:-"],
+                            capture_output=True, text=True, timeout=30)
+    found = set()
+    for line in result.stdout.splitlines():
+        inside = line.split("(", 1)[1].split(")", 1)[0] if "(" in line else ""
+        found.add(",".join(v.strip().split(".")[0] for v in inside.split(",")[:3]))
+    return found
+
+
+def open_schedule(d):
+    d.focus()
+    d.key("alt+s", "a")
+    window = wait_for(lambda: d.windows("Amortization Schedule"), 10, "the schedule window")[0]
+    focus_dialog(d, window)
+    return window
+
+
+def focus_dialog(d, window):
+    """Without a window manager the keys go where the pointer is: into the dialog with it."""
+    time.sleep(0.5)
+    d.run("xdotool", "mousemove", "--window", window, "5", "5")
+    d.run("xdotool", "windowfocus", "--sync", window)
+    time.sleep(0.3)
+
+
+def schedule(d):
+    # The 6 % loan, its schedule opened from the menu with the keyboard and copied.
+    p = d.start_numira()
+    d.type("100000p.5i360n")
+    window = open_schedule(d)
+    time.sleep(0.5)
+    d.screenshot("schedule-window.png")
+    d.key("alt+c")
+    wait_for(lambda: "text/csv" in clipboard_as(d, "TARGETS"), 5, "the copy")
+    d.key("Escape")
+    wait_for(lambda: not d.windows("Amortization Schedule"), 10, "the window to close")
+
+    # Pasted after the window closed, then again after the registers changed: the same.
+    first_row = '"1","100000","-99.5505","-500","99900.4",'
+    for attempt in ("after closing", "after changing x and n"):
+        csv = clipboard_as(d, "text/csv").split("\n")
+        check(len(csv) == 373 and csv[12] == first_row and csv[371].startswith('"360",'),
+              "CSV %s: %d lines, row 1 %r" % (attempt, len(csv), csv[12:13]))
+        text = clipboard_as(d, "UTF8_STRING").split("\n")
+        check(len(text) == 372 and text[11].split("\t")[0].strip() == "1"
+              and "100,000.00" in text[11], "text %s: %r" % (attempt, text[11:12]))
+        check(clipboard_as(d, "text/plain") == "\n".join(text), "text/plain differs")
+        d.focus()
+        d.type("5")
+        d.key("Return")
+        d.type("12n")
+
+    # Opening the window again ends a copy not yet pasted; the graph shows its two areas and
+    # the curve.
+    d.type("360n")
+    open_schedule(d)
+    d.key("alt+c")
+    time.sleep(0.5)  # the copy done before the window closes
+    d.key("Escape")
+    wait_for(lambda: not d.windows("Amortization Schedule"), 10, "the window to close")
+    window = open_schedule(d)
+    left = clipboard_as(d, "text/csv")
+    check(left == "", "the copy outlived a new schedule window: %r" % left[:300])
+    d.key("alt+g")
+    wait_for(lambda: d.windows("Amortization Graph"), 10, "the graph window")
+    time.sleep(0.5)
+    seen = colours(d.screenshot("schedule-graph.png"))
+    for colour, what in (("255,0,0", "interest red"), ("0,255,0", "principal green"),
+                         ("0,0,180", "balance blue")):
+        check(colour in seen, "no %s in the graph" % what)
+    d.key("Escape")
+    wait_for(lambda: not d.windows("Amortization Graph"), 10, "the graph to close")
+
+    # Printed to a PDF file through the Print dialog.
+    pdf = os.path.join(d.home, "schedule.pdf")
+    focus_dialog(d, window)
+    d.key("alt+p")
+    dialog = wait_for(lambda: d.windows("Print"), 10, "the Print dialog")[0]
+    focus_dialog(d, dialog)
+    d.key("alt+f", "ctrl+a")
+    d.type(pdf)
+    d.key("Return")
+    wait_for(lambda: os.path.exists(pdf) and not d.windows("Printing..."), 20, "the PDF")
+    time.sleep(0.5)
+    printed = d.run("pdftotext", "-layout", pdf, "-").stdout
+    rows = [line.split() for line in printed.splitlines()]
+    check("Page 1 of 6" in printed and "Page 6 of 6" in printed, "footers: " + printed[-200:])
+    check(["1", "100,000.00", "-99.55", "-500.00", "99,900.45"] in rows, "no first row")
+    check(["360", "596.57", "-596.57", "-2.98", "0.00"] in rows, "no last row")
+    focus_dialog(d, window)
+    d.key("Escape")
+    wait_for(lambda: not d.windows("Amortization Schedule"), 10, "the window to close")
+    d.focus()
+    d.close_by_off_key(p)
+
+
 CASES = {"session": session, "command-line": command_line, "viewers": viewers,
          "editors": editors, "splash-about": splash_about, "converter": converter,
-         "help": help_window, "ended-from-outside": ended_from_outside, "placement": placement}
+         "help": help_window, "schedule": schedule, "ended-from-outside": ended_from_outside,
+         "placement": placement}
 
 
 def main():

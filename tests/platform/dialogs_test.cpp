@@ -4,6 +4,7 @@
 // list box answers its errors.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ constexpr int kFirst = 200, kSecond = 201, kList = 501, kClear = 120;
 
 const DialogItemTemplate kItems[] = {
     {"EDIT", "", kFirst, WS_BORDER | WS_TABSTOP | ES_RIGHT | ES_AUTOHSCROLL, 10, 10, 60, 12},
+    {"STATIC", "&Second", 301, SS_LEFT, 10, 22, 60, 8},
     {"EDIT", "", kSecond, WS_BORDER | WS_TABSTOP, 10, 30, 60, 12},
     {"LISTBOX", "", kList, WS_BORDER | WS_VSCROLL, 80, 10, 80, 60},
     {"STATIC", "Label", 300, SS_RIGHT, 10, 50, 40, 8},
@@ -67,8 +69,8 @@ class Dialogs : public testing::Test {
   }
   void TearDown() override { DestroyWindow(dialog); }
   // Keys through the dialog's own keyboard filter, as the main loop of a modeless dialog does.
-  void Key(int vk, bool shift = false, const std::string& text = "") {
-    platform_test::PressKey(GetFocus() ? GetFocus() : dialog, vk, shift, false, false, text);
+  void Key(int vk, bool shift = false, const std::string& text = "", bool alt = false) {
+    platform_test::PressKey(GetFocus() ? GetFocus() : dialog, vk, shift, false, alt, text);
     MSG m;
     while (PeekMessage(&m, HWND(), 0, 0, PM_REMOVE)) {
       if (!IsDialogMessage(dialog, &m)) {
@@ -125,6 +127,34 @@ TEST_F(Dialogs, EnterOnAFocusedButtonPressesThatOneAndEscapeIsCancel) {
   Key(VK_RETURN, false, "\r");
   Key(VK_ESCAPE, false, "\x1b");
   EXPECT_EQ(events, (std::vector<std::string>{"click 120", "click 2"}));
+}
+
+TEST_F(Dialogs, MnemonicsPressButtonsAndFocusTheControlAfterAStatic) {
+  struct Case {
+    int focus;  // the control with the focus before the key
+    bool alt;
+    char letter;
+    std::vector<std::string> events;
+    int focusAfter;
+  };
+  const Case cases[] = {
+      {kFirst, true, 'a', {"kill 200", "click 120"}, kClear},  // Alt+A presses "Clear &All"
+      {kFirst, true, 's', {"kill 200", "set 201"}, kSecond},   // "&Second" is before kSecond
+      {kClear, false, 'a', {"click 120"}, kClear},  // the letter alone outside an edit field
+      {kFirst, false, 'a', {}, kFirst},             // ... but typed into one
+      {kFirst, true, 'q', {}, kFirst},              // a letter no control has
+  };
+  for (const Case& c : cases) {
+    SetFocus(GetDlgItem(dialog, c.focus));
+    SetDlgItemText(dialog, kFirst, "");
+    events.clear();
+    Key(std::toupper(c.letter), false, std::string(1, c.letter), c.alt);
+    EXPECT_EQ(events, c.events) << c.letter << " alt " << c.alt;
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, c.focusAfter)) << c.letter << " alt " << c.alt;
+  }
+  char typed[8];
+  GetDlgItemText(dialog, kFirst, typed, sizeof typed);
+  EXPECT_STREQ(typed, "");  // Alt+Q typed nothing
 }
 
 TEST_F(Dialogs, TypingReachesTheEditFieldUpToItsLimit) {

@@ -359,11 +359,9 @@ TEST_F(ShellTest, MenuPopupsSetTheirItemsAndLeaveTheLaterWindowsGrayed) {
   for (int index = 0; index < 5; ++index)
     SendMessage(startup.MainWindow, WM_INITMENUPOPUP, static_cast<WPARAM>(GetSubMenu(bar, index)),
                 MAKELPARAM(static_cast<WORD>(index), 0));
-  for (WORD later : {kCmdSchedule})
-    EXPECT_TRUE(ItemState(bar, later) & MF_GRAYED) << later;
-  for (WORD ready :
-       {kCmdOpen, kCmdSaveAs, kCmdExit, kCmdCopy, kCmdAlwaysOnTop, kCmdEditRegisters,
-        kCmdEditCashFlows, kCmdStackViewer, kCmdFinRegViewer, kCmdStatViewer, kCmdAbout})
+  for (WORD ready : {kCmdOpen, kCmdSaveAs, kCmdExit, kCmdCopy, kCmdAlwaysOnTop, kCmdEditRegisters,
+                     kCmdEditCashFlows, kCmdStackViewer, kCmdFinRegViewer, kCmdStatViewer,
+                     kCmdSchedule, kCmdAbout})
     EXPECT_FALSE(ItemState(bar, ready) & MF_GRAYED) << ready;
 
   // Paste follows the clipboard; Always on Top shows the option.
