@@ -1,14 +1,17 @@
 # make        configure and build into build/
 # make run    install what is missing, build, start the calculator
 # make test   install what is missing, check the format, build, run every test (plain,
-#             sanitized, fuzzed)
+#             sanitized, fuzzed); the plain run builds and checks the Debian package too
+# make package          build/numira_<version>_<arch>.deb
+# make test-package     only the package's test: built, unpacked, run and linted
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 
-.PHONY: all build deps run check-format test test-plain test-sanitized test-fuzz clean install
+.PHONY: all build deps run check-format test test-plain test-sanitized test-fuzz clean install \
+	package test-package
 
 all: build
 
@@ -56,6 +59,12 @@ test-fuzz:
 	  -DNUMIRA_FUZZ=ON -DNUMIRA_WITH_QT=OFF -DNUMIRA_BENCH=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@scripts/run-fuzz $(FUZZ_BUILD)
+
+package: build
+	@cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)
+
+test-package: deps build
+	@ctest --test-dir $(BUILD) -L '^package$$' --output-on-failure
 
 install: build
 	@cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))

@@ -278,7 +278,7 @@ int ParseConsoleOptions(int argc, char** argv, ConsoleOptions& options) {
       std::fputs(kUsage, stdout);
       return 0;
     } else if (arg == "--version") {
-      std::printf("numira-keys 0.1.0\n");
+      std::printf("numira-keys %s\n", NUMIRA_VERSION);
       return 0;
     } else if (StartsComment(arg)) {
       break;

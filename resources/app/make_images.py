@@ -3,7 +3,9 @@
 image loader finds them: resources/images/icons/numira.png (the program's icon, also its drag
 icon and the desktop entry's), resources/images/icons/min.png (drawn on the minimised tile) and
 resources/images/cursors/hand.png (the key buttons' pointer, with its hot spot in a "HotSpot"
-text chunk). Standard library only; run it again after changing a drawing:
+text chunk); and the desktop's icons of the program, the same drawing at 16, 24, 32, 48, 64, 128
+and 256 pixels, as package/icons/<size>.png. Standard library only; run it again after changing a
+drawing:
 
     python3 resources/app/make_images.py
 """
@@ -13,6 +15,8 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 IMAGES = os.path.join(HERE, "..", "images")
+DESKTOP_ICONS = os.path.join(HERE, "..", "..", "package", "icons")
+DESKTOP_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 CLEAR = (0, 0, 0, 0)
 BLACK = (0, 0, 0, 255)
@@ -64,10 +68,32 @@ class Canvas:
         return out + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
-def calculator():
+class Scaled:
+    """A canvas of `size` pixels drawn on in the units of the 32-pixel drawing: edges are rounded
+    to whole pixels, and a bevel is a pixel wide up to 64 pixels and grows slower than the rest
+    above, so that a key keeps its colour. At 32 pixels it is the canvas itself."""
+
+    def __init__(self, size):
+        self.canvas = Canvas(size, size)
+        self.scale = size / 32
+        self.line = max(1, int(self.scale / 2))
+
+    def at(self, v):
+        return round(v * self.scale)
+
+    def rect(self, left, top, right, bottom, colour):
+        self.canvas.rect(self.at(left), self.at(top), self.at(right), self.at(bottom), colour)
+
+    def bevel(self, left, top, right, bottom, light, dark):
+        l, t, r, b = self.at(left), self.at(top), self.at(right), self.at(bottom)
+        for k in range(self.line):
+            self.canvas.bevel(l + k, t + k, r - k, b - k, light, dark)
+
+
+def calculator(size=32):
     """A calculator face: grey body, a light display with a few digits, four rows of keys with
     the yellow f and blue g keys in the bottom row."""
-    c = Canvas(32, 32)
+    c = Scaled(size)
     c.rect(3, 1, 29, 31, BODY)
     c.bevel(3, 1, 29, 31, BODY_LIGHT, BODY_DARK)
     c.rect(5, 3, 27, 10, PANEL)
@@ -87,8 +113,10 @@ def calculator():
             elif row == 3 and col == 2:
                 colour = G_KEY
             c.rect(left, top, left + 4, top + 3, colour)
-            c.bevel(left, top, left + 4, top + 3, WHITE, BODY_DARK)
-    return c
+            # Below 24 pixels a key is too small for a bevel: its colour alone shows it.
+            if size >= 24:
+                c.bevel(left, top, left + 4, top + 3, WHITE, BODY_DARK)
+    return c.canvas
 
 
 # The pointing hand: "#" outline, "." fill; the tip of the index finger is the hot spot.
@@ -138,6 +166,10 @@ def main():
     write("icons", "numira", calculator().png())
     write("icons", "min", calculator().png())
     write("cursors", "hand", hand().png({"HotSpot": "6,0"}))
+    os.makedirs(DESKTOP_ICONS, exist_ok=True)
+    for size in DESKTOP_ICON_SIZES:
+        with open(os.path.join(DESKTOP_ICONS, "%d.png" % size), "wb") as f:
+            f.write(calculator(size).png())
 
 
 if __name__ == "__main__":

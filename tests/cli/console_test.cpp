@@ -149,7 +149,8 @@ TEST(Console, BadOptionsStopWithStatus2) {
   const ProgramResult help = Console({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("usage: numira-keys"), std::string::npos);
-  EXPECT_EQ(Console({"--version"}).out.rfind("numira-keys ", 0), 0u);
+  // The version of the project, as every program and the package give it.
+  EXPECT_EQ(Console({"--version"}).out, "numira-keys " NUMIRA_VERSION "\n");
 }
 
 TEST(Console, JsonHasEveryField) {
