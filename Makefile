@@ -49,6 +49,10 @@ test-sanitized:
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@LSAN_OPTIONS=$(SANITIZED_LSAN_OPTIONS) \
 	  ctest --test-dir $(ASAN_BUILD) -L '^(unit|gui)$$' --output-on-failure -j $(JOBS)
+	@# The sanitized window program itself, under Xvfb: a session closed by its Off key, and the
+	@# ends from outside, must end without a report (status 0 where the program closes).
+	@LSAN_OPTIONS=$(SANITIZED_LSAN_OPTIONS) \
+	  ctest --test-dir $(ASAN_BUILD) -R '^e2e_(session|ended-from-outside)$$' --output-on-failure
 
 test-fuzz:
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

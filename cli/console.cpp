@@ -37,7 +37,9 @@ constexpr const char* kUsage =
     "Tokens: numbers (12.5, -3, 1e-5; the point may also be written as the decimal character\n"
     "the display shows, 1,5 under --intl . ,), key names (n i PV PMT FV CHS ENTER + - * / ...),\n"
     "shifted functions (AMORT NPV IRR 12x CF0 CFj DATE sqrt LN FIX2 SCI ...), #NN for a raw\n"
-    "key code, BKSP for the erase command. '#' followed by a space starts a comment.\n"
+    "key code, BKSP for the erase command. '#' followed by a space (or alone) starts a\n"
+    "comment to the end of the line or of the arguments; any other token starting with '#'\n"
+    "is unknown.\n"
     "\n"
     "options:\n"
     "  --json           print the whole state as one JSON object\n"
@@ -61,18 +63,7 @@ constexpr const char* kUsage =
     "standard input), 3 a data file that could not be read or written, 4 no schedule (n above\n"
     "2044, or bad annuity data).\n";
 
-struct Options {
-  bool json = false;
-  bool trace = false;
-  bool intlGiven = false;
-  char separator = ',';
-  char decimal = '.';
-  std::string statePath;
-  std::string savePath;
-  std::optional<ScheduleTextKind> schedule;
-  long long maxSteps = 1000000;
-  std::vector<std::string> tokens;
-};
+using Options = ConsoleOptions;
 
 const char* kAnnunciatorNames[] = {"f", "g", "BEGIN", "D.MY", "C", "PRGM"};
 
@@ -252,8 +243,9 @@ bool ParseStepCount(const char* text, long long& count) {
   return true;
 }
 
-// Parses the options; returns -1 to go on, or the exit status to end with.
-int ParseOptions(int argc, char** argv, Options& options) {
+}  // namespace
+
+int ParseConsoleOptions(int argc, char** argv, ConsoleOptions& options) {
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
     if (arg == "--json") {
@@ -295,8 +287,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
     } else if (arg == "--version") {
       std::printf("numira-keys %s\n", NUMIRA_VERSION);
       return 0;
+    } else if (StartsComment(arg)) {
+      break;
     } else if (arg == "--") {
-      for (++k; k < argc; ++k)
+      for (++k; k < argc && !StartsComment(argv[k]); ++k)
         options.tokens.push_back(argv[k]);
     } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
       std::fprintf(stderr, "numira-keys: unknown option %s (see --help)\n", arg.c_str());
@@ -307,6 +301,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
   }
   return -1;
 }
+
+namespace {
 
 // Keys a list of tokens: the arguments (line 0) or one line of input (counted from 1). Returns
 // false after reporting the first unknown token with its place.
@@ -348,7 +344,7 @@ constexpr int kDataFileFailed = 3;
 // --state: false after saying why the file could not be loaded (the window program's message).
 bool LoadState(const std::string& path) {
   int code = 0;
-  if (ReadDataFile(path.c_str(), &code)) return true;
+  if (ReadDataFile(path.c_str(), &code, DataFileKinds::AnyFile)) return true;
   if (code == 0)
     std::fprintf(stderr, "numira-keys: cannot open %s: %s\n", path.c_str(), std::strerror(errno));
   else
@@ -361,7 +357,7 @@ bool LoadState(const std::string& path) {
 int SaveState(const Options& options) {
   if (options.savePath.empty()) return 0;
   int code = 0;
-  if (WriteDataFile(options.savePath.c_str(), &code)) return 0;
+  if (WriteDataFile(options.savePath.c_str(), &code, DataFileKinds::AnyFile)) return 0;
   if (const char* reason = WriteErrorReason(code))
     std::fprintf(stderr, "numira-keys: cannot write %s: %s\n", options.savePath.c_str(), reason);
   else
@@ -468,7 +464,7 @@ void Interactive(const Options& options) {
 
 int ConsoleMain(int argc, char** argv) {
   Options options;
-  if (int status = ParseOptions(argc, argv, options); status >= 0) return status;
+  if (int status = ParseConsoleOptions(argc, argv, options); status >= 0) return status;
 
   InstallConsoleHost(options);
   machine = MachineState{};

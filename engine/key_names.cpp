@@ -112,7 +112,9 @@ bool NumberToKeys(const std::string& s, char decimalChar, std::vector<int>& keys
 }  // namespace
 
 bool TokenToKeys(const std::string& token, std::vector<int>& keys, char decimalChar) {
-  if (token.size() > 1 && token[0] == '#' && AllDigits(token, 1, token.size())) {
+  // A raw code of more digits than an int holds is no code at all.
+  if (token.size() > 1 && token.size() <= 10 && token[0] == '#' &&
+      AllDigits(token, 1, token.size())) {
     keys.push_back(std::atoi(token.c_str() + 1));
     return true;
   }
@@ -124,15 +126,17 @@ bool TokenToKeys(const std::string& token, std::vector<int>& keys, char decimalC
   return true;
 }
 
+bool StartsComment(const std::string& token) {
+  return !token.empty() && token[0] == '#' &&
+         (token.size() == 1 || std::isspace(static_cast<unsigned char>(token[1])));
+}
+
 std::vector<std::string> SplitTokens(const std::string& line) {
   std::vector<std::string> tokens;
   std::string current;
   for (std::size_t k = 0; k <= line.size(); ++k) {
     const char c = k < line.size() ? line[k] : ' ';
-    const bool comment =
-        c == '#' && current.empty() &&
-        !(k + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[k + 1])));
-    if (comment) break;
+    if (current.empty() && StartsComment(line.substr(k, 2))) break;
     if (std::isspace(static_cast<unsigned char>(c))) {
       if (!current.empty()) tokens.push_back(current);
       current.clear();

@@ -1,10 +1,14 @@
 // The entry point and the single instance. RunWinMain makes the application and finds out whether
 // a first copy of the same program file runs for this user on this display: the first copy holds
-// a lock file and answers on a local socket; a second copy gets that copy's instance as its
-// previous instance, and FindWindow, IsIconic, GetWindowWord, SendMessage (WM_SYSCOMMAND, and
-// WM_COPYDATA, whose block is copied across) and SetWindowPos (show and bring to the top) reach
-// the first copy's windows through the socket.
+// a lock file and answers on a local socket, both in a directory only the user may enter
+// ($XDG_RUNTIME_DIR, or numira-<uid> under the temporary directory); a second copy gets that copy's
+// instance as its previous instance, and FindWindow, IsIconic, GetWindowWord, SendMessage
+// (WM_SYSCOMMAND, and WM_COPYDATA, whose block is copied across) and SetWindowPos (show and bring
+// to the top) reach the first copy's windows through the socket.
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -18,6 +22,7 @@
 
 #include "platform/instance_internal.h"
 #include "platform/message_loop_internal.h"
+#include "platform/session_end_internal.h"
 #include "platform/window_internal.h"
 
 using namespace platform_internal;
@@ -43,8 +48,26 @@ InstanceService& Service() {
   return service;
 }
 
-// One key per program file, user and display.
-QString Key() {
+// A directory only this user may enter: a real directory (not a link to one), owned by the user,
+// with no rights for group or others.
+bool IsPrivateDirectory(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+         (info.st_mode & 077) == 0;
+}
+
+// A file this user made in it: a lock or a socket of another user is never used.
+bool IsOwnOrMissing(const std::string& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) return errno == ENOENT;
+  return info.st_uid == geteuid() && (S_ISREG(info.st_mode) || S_ISSOCK(info.st_mode));
+}
+
+}  // namespace
+
+namespace platform_internal {
+
+std::string InstanceKey() {
   char path[4096];
   int n = GetModuleFileName(HINSTANCE(), path, sizeof path);
   QString display = QGuiApplication::platformName();
@@ -52,14 +75,26 @@ QString Key() {
   if (display.startsWith("wayland")) display += QString::fromLocal8Bit(qgetenv("WAYLAND_DISPLAY"));
   QByteArray id = QByteArray(path, n) + '\n' + display.toUtf8();
   QString hash = QCryptographicHash::hash(id, QCryptographicHash::Sha1).toHex().left(16);
-  return QString("numira-%1-%2").arg(getuid()).arg(hash);
+  return QString("numira-%1-%2").arg(geteuid()).arg(hash).toStdString();
 }
 
-QString LockPath(const QString& key) {
-  QString dir = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
-  if (dir.isEmpty() || !QFileInfo(dir).isDir()) dir = QDir::tempPath();
-  return dir + "/" + key + ".lock";
+std::string InstanceDirectory() {
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  if (runtime.startsWith('/') && IsPrivateDirectory(runtime.toStdString()))
+    return runtime.toStdString();
+  // A name another user took first is passed over; every copy walks the same names.
+  const std::string base = QDir::tempPath().toStdString() + "/numira-" + std::to_string(geteuid());
+  for (int k = 0; k < 10; ++k) {
+    const std::string path = k == 0 ? base : base + "-" + std::to_string(k);
+    mkdir(path.c_str(), 0700);
+    if (IsPrivateDirectory(path)) return path;
+  }
+  return "";
 }
+
+}  // namespace platform_internal
+
+namespace {
 
 QString Answer(const QString& line) {
   QStringList parts = line.split(' ');
@@ -134,21 +169,26 @@ void Start() {
   InstanceService& s = Service();
   if (s.started) return;
   s.started = true;
-  QString key = Key();
-  s.lock = std::make_unique<QLockFile>(LockPath(key));
+  // Without a private place there is no single instance: this copy runs as the first.
+  const std::string directory = InstanceDirectory();
+  if (directory.empty()) return;
+  const std::string socket = directory + "/" + InstanceKey(), lockPath = socket + ".lock";
+  if (!IsOwnOrMissing(lockPath) || !IsOwnOrMissing(socket)) return;
+  s.lock = std::make_unique<QLockFile>(QString::fromStdString(lockPath));
   s.lock->setStaleLockTime(0);
+  const QString socketName = QString::fromStdString(socket);
   if (s.lock->tryLock(0)) {
-    QLocalServer::removeServer(key);
+    QLocalServer::removeServer(socketName);
     s.server = std::make_unique<QLocalServer>();
     s.server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (s.server->listen(key)) Serve(s.server.get());
+    if (s.server->listen(socketName)) Serve(s.server.get());
     return;
   }
   // A first copy holds the lock; it may still be starting, so its socket gets a few seconds.
   s.previous = HINSTANCE(kProgramInstance);
   s.client = std::make_unique<QLocalSocket>();
   for (int k = 0; k < 20; ++k) {
-    s.client->connectToServer(key);
+    s.client->connectToServer(socketName);
     if (s.client->waitForConnected(250)) break;
     usleep(100000);
   }
@@ -230,6 +270,7 @@ int RunWinMain(int argc, char** argv, WINMAIN winMain) {
   // Wayland compositors match a window to its desktop entry by this name: the installed entry's.
   QGuiApplication::setDesktopFileName(QStringLiteral(NUMIRA_APP_ID));
   InstallInputFilter();
+  InstallSessionEnd();
   Start();
   std::string commandLine;
   for (int k = 1; k < argc; ++k) {

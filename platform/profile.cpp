@@ -2,11 +2,13 @@
 // for the "intl" settings, the configuration directory and the atomic file replacement.
 #include "platform/profile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,11 +121,34 @@ bool FindSection(const Lines& lines, std::string_view name, SectionSpan* span) {
   return false;
 }
 
+// The file of an open batch: read once at its start, changed in memory by every write to it, and
+// written once at its end.
+struct ProfileBatchState {
+  bool open = false;
+  bool changed = false;
+  std::string path;
+  Lines lines;
+};
+
+ProfileBatchState& Batch() {
+  static ProfileBatchState batch;
+  return batch;
+}
+
+// The lines of the open batch when `path` is its file, else null.
+Lines* BatchLines(const std::string& path) {
+  ProfileBatchState& batch = Batch();
+  return batch.open && batch.path == path ? &batch.lines : nullptr;
+}
+
 // The trimmed value of `key` in the first section `section` of the file.
 bool LookUp(const char* section, const char* key, const char* fileName, std::string* value) {
   if (section == nullptr || key == nullptr || fileName == nullptr) return false;
-  Lines lines;
-  if (ReadLines(ProfilePath(fileName), &lines) != 0) return false;
+  Lines fileLines;
+  const std::string path = ProfilePath(fileName);
+  Lines* batchLines = BatchLines(path);
+  if (batchLines == nullptr && ReadLines(path, &fileLines) != 0) return false;
+  const Lines& lines = batchLines != nullptr ? *batchLines : fileLines;
   SectionSpan span;
   if (!FindSection(lines, Trim(section), &span)) return false;
   std::string_view lineKey, lineValue;
@@ -285,12 +310,101 @@ int WriteAll(int fd, const std::string& contents) {
   return 0;
 }
 
+std::string TextOf(const Lines& lines) {
+  std::string text;
+  for (const std::string& line : lines)
+    text += line + "\n";
+  return text;
+}
+
 int WriteInPlace(const std::string& path, const std::string& contents) {
   int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno;
   int error = WriteAll(fd, contents);
   if (close(fd) != 0 && error == 0) error = errno;
   return error;
+}
+
+// The temporary files of a replacement of `target` are "<target>.<pid>.<n>.tmp".
+std::string TemporaryName(const std::string& target, long pid, unsigned n) {
+  return target + "." + std::to_string(pid) + "." + std::to_string(n) + ".tmp";
+}
+
+// Fills the new file `fd` with `contents`, gives it the mode of the file it replaces (a new
+// file keeps 0666 less the umask) and syncs it. Returns 0 or the errno.
+int FillTemporary(int fd, const std::string& contents, const struct stat* replaced) {
+  if (replaced != nullptr && fchmod(fd, replaced->st_mode & 07777) != 0) return errno;
+  if (int error = WriteAll(fd, contents); error != 0) return error;
+  return fsync(fd) != 0 ? errno : 0;
+}
+
+// Writes the file unnamed (O_TMPFILE) in `directory` and names it beside `target` only once it
+// is whole, just before the rename. Returns 0 or the errno; `temporary` is the name given, or
+// empty when none was.
+int WriteUnnamedTemporary(const std::string& directory, const std::string& target,
+                          const std::string& contents, const struct stat* replaced,
+                          std::string* temporary) {
+  temporary->clear();
+  int fd = open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  int error = FillTemporary(fd, contents, replaced);
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (unsigned attempt = 0; error == 0; ++attempt) {
+    std::string name = TemporaryName(target, getpid(), attempt);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      *temporary = name;
+      break;
+    }
+    if (errno != EEXIST || attempt == 100) error = errno;
+  }
+  if (close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+// Writes the file under a new temporary name beside `target`. Returns 0 or the errno;
+// `temporary` is the name, or empty when no file was created.
+int WriteNamedTemporary(const std::string& target, const std::string& contents,
+                        const struct stat* replaced, std::string* temporary) {
+  temporary->clear();
+  int fd = -1;
+  for (unsigned attempt = 0; fd < 0; ++attempt) {
+    std::string name = TemporaryName(target, getpid(), attempt);
+    fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd >= 0) *temporary = name;
+    if (fd < 0 && (errno != EEXIST || attempt == 100)) return errno;
+  }
+  int error = FillTemporary(fd, contents, replaced);
+  if (close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+// Removes the temporary files of earlier replacements of the file `name` in `directory` whose
+// process no longer runs: a process killed between naming its file and the rename leaves one.
+// Files of a process that still runs, or that another user's process may own, are left alone.
+void RemoveStaleTemporaries(const std::string& directory, const std::string& name) {
+  DIR* listing = opendir(directory.c_str());
+  if (listing == nullptr) return;
+  const std::string prefix = name + ".";
+  while (const dirent* entry = readdir(listing)) {
+    std::string_view entryName = entry->d_name;
+    if (entryName.size() <= prefix.size() || entryName.substr(0, prefix.size()) != prefix) continue;
+    // "<pid>.<n>.tmp", digits only.
+    std::string_view rest = entryName.substr(prefix.size());
+    size_t dot = rest.find('.');
+    if (dot == 0 || dot == std::string_view::npos || dot > 9) continue;
+    std::string_view pidText = rest.substr(0, dot), tail = rest.substr(dot + 1);
+    size_t second = tail.find('.');
+    if (second == 0 || second == std::string_view::npos || tail.substr(second) != ".tmp") continue;
+    auto digits = [](std::string_view text) {
+      return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(pidText) || !digits(tail.substr(0, second))) continue;
+    long pid = std::strtol(std::string(pidText).c_str(), nullptr, 10);
+    if (pid <= 0 || pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+      continue;
+    unlinkat(dirfd(listing), entry->d_name, 0);
+  }
+  closedir(listing);
 }
 
 }  // namespace
@@ -337,15 +451,37 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
   // Reading never creates the configuration directory; the first write does.
   if (std::strchr(fileName, '/') == nullptr) ConfigDirectory();
   std::string path = ProfilePath(fileName);
+  if (Lines* batchLines = BatchLines(path)) {
+    if (Edit(batchLines, section, key, value)) Batch().changed = true;
+    return true;
+  }
   Lines lines;
   int error = ReadLines(path, &lines);
   // A file that exists but cannot be read is left alone rather than replaced by a partial copy.
   if (error != 0 && error != ENOENT) return false;
   if (!Edit(&lines, section, key, value)) return true;
-  std::string text;
-  for (const std::string& line : lines)
-    text += line + "\n";
-  return ReplaceFileContents(path, text) == 0;
+  return ReplaceFileContents(path, TextOf(lines)) == 0;
+}
+
+bool BeginProfileBatch(const char* fileName) {
+  ProfileBatchState& batch = Batch();
+  if (batch.open || fileName == nullptr) return false;
+  if (std::strchr(fileName, '/') == nullptr) ConfigDirectory();
+  batch.path = ProfilePath(fileName);
+  int error = ReadLines(batch.path, &batch.lines);
+  if (error != 0 && error != ENOENT) return false;
+  batch.open = true;
+  batch.changed = false;
+  return true;
+}
+
+bool EndProfileBatch() {
+  ProfileBatchState& batch = Batch();
+  if (!batch.open) return false;
+  batch.open = false;
+  bool ok = !batch.changed || ReplaceFileContents(batch.path, TextOf(batch.lines)) == 0;
+  batch.lines.clear();
+  return ok;
 }
 
 int GetProfileString(const char* section, const char* key, const char* defaultValue, char* out,
@@ -375,22 +511,19 @@ int ReplaceFileContents(const std::string& path, const std::string& contents) {
 
   size_t slash = target.rfind('/');
   std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  RemoveStaleTemporaries(directory, slash == std::string::npos ? target : target.substr(slash + 1));
+  const struct stat* replaced = exists ? &info : nullptr;
   std::string temporary;
-  int fd = -1;
-  for (unsigned attempt = 0; fd < 0; ++attempt) {
-    temporary = target + "." + std::to_string(getpid()) + "." + std::to_string(attempt) + ".tmp";
-    // 0666 less the umask, as for any new file; an existing file's mode is copied below.
-    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno != EEXIST || attempt == 100)) return errno;
+  int error = WriteUnnamedTemporary(directory, target, contents, replaced, &temporary);
+  // A file system without unnamed files gets a named one, which a kill leaves behind for the
+  // next write to remove.
+  if (error != 0) {
+    if (!temporary.empty()) unlink(temporary.c_str());
+    error = WriteNamedTemporary(target, contents, replaced, &temporary);
   }
-  int error = 0;
-  if (exists && fchmod(fd, info.st_mode & 07777) != 0) error = errno;
-  if (error == 0) error = WriteAll(fd, contents);
-  if (error == 0 && fsync(fd) != 0) error = errno;
-  if (close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
-    unlink(temporary.c_str());
+    if (!temporary.empty()) unlink(temporary.c_str());
     return error;
   }
   // The rename itself reaches the disk with the directory.

@@ -1,6 +1,7 @@
 // Initialisation files ("profiles"): the private-profile functions the settings file uses, the
 // "intl" settings of win.ini, the configuration directory that stands in for the Windows
-// directory, and the atomic file replacement every settings and data file write goes through.
+// directory, the batch that gathers the writes of a settings file into one replacement, and the
+// atomic file replacement every settings and data file write goes through.
 // Plain C++ and POSIX; no Qt.
 //
 // A profile is a text file of "[section]" lines, each followed by "key=value" lines. Section and
@@ -41,6 +42,15 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* fileName);
 
+// Gathers the writes to one profile file into one replacement of it. From BeginProfileBatch to
+// EndProfileBatch, WritePrivateProfileString on `fileName` changes a copy in memory (read once
+// here; reads of the file see the changes) and EndProfileBatch writes that copy once, with
+// ReplaceFileContents: whenever the program is stopped, the file is the old one or the new one,
+// whole. Begin returns false, and gathers nothing, while another batch is open or when the file
+// exists but cannot be read. End returns false when no batch is open or the write failed.
+bool BeginProfileBatch(const char* fileName);
+bool EndProfileBatch();
+
 // GetPrivateProfileString on win.ini in the configuration directory. For the section "intl" and
 // the keys "sThousand", "sDecimal" and "sCurrency", a missing file or key falls back to the
 // user's locale (LC_NUMERIC for the separators, LC_MONETARY for the currency, converted to
@@ -49,9 +59,12 @@ int GetProfileString(const char* section, const char* key, const char* defaultVa
                      int size);
 
 // Replaces the file at `path` by `contents` so that a reader sees either the old file whole or
-// the new one whole: writes a temporary file in the same directory, syncs it and renames it over
-// the target (through a symbolic link to the file it names; the mode of an existing file is
-// kept). A target that exists and is not a regular file (a device, a pipe) is written in place.
-// Returns 0, or the errno of the first step that failed (ENOSPC for a write that came up short);
-// on failure the target is as it was and no temporary file is left.
+// the new one whole: writes an unnamed temporary file in the same directory (O_TMPFILE, or a
+// named "<path>.<pid>.<n>.tmp" where the file system has no unnamed files), syncs it, names it
+// only then and renames it over the target (through a symbolic link to the file it names; the
+// mode of an existing file is kept). Temporary files of the same target left by a process that
+// no longer runs (killed during a write) are removed first. A target that exists and is not a
+// regular file (a device, a pipe) is written in place. Returns 0, or the errno of the first step
+// that failed (ENOSPC for a write that came up short); on failure the target is as it was and no
+// temporary file is left.
 int ReplaceFileContents(const std::string& path, const std::string& contents);

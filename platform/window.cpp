@@ -253,6 +253,8 @@ HWND CreateWindow(const char* className, const char* title, DWORD style, int x, 
     w->widget = MakeTopClientWidget(h, frame);
     frame->move(x, y);
     frame->resize(std::max(1, width), std::max(1, height));
+    // The size is the outer one; the window manager's frame is known only once the window shows.
+    w->pendingOuterSize = QSize(width, height);
   }
 
   CREATESTRUCT cs;

@@ -230,7 +230,11 @@ void PlaceWindow(WindowRecord* w, int x, int y, int width, int height, bool move
   if (!f) return;
   QSize deco = FrameDecoration(f);
   if (move) f->move(x, y);
-  if (size) f->resize(std::max(1, width - deco.width()), std::max(1, height - deco.height()));
+  if (size) {
+    f->resize(std::max(1, width - deco.width()), std::max(1, height - deco.height()));
+    // Before the window shows, its frame is not known: the client is made smaller by it then.
+    w->pendingOuterSize = f->isVisible() ? QSize() : QSize(width, height);
+  }
   LayoutFrame(w);
 }
 
@@ -314,8 +318,27 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
     return TRUE;
   }
   if (!w->frame) return FALSE;
-  set(w->frame->isVisible() ? w->frame->frameGeometry() : w->frame->geometry());
+  // A hidden window keeps the frame it showed with, so that the rectangle is of one kind whether
+  // the window shows or not (the shut-down reads it after hiding the window).
+  if (w->frame->isVisible()) FrameChanged(w);
+  const QRect client = w->frame->geometry();
+  set(w->frame->isVisible() ? w->frame->frameGeometry() : client.marginsAdded(w->decoration));
   return TRUE;
+}
+
+void platform_internal::FrameChanged(WindowRecord* w) {
+  QWidget* f = w ? w->frame.data() : nullptr;
+  if (!f || !f->isVisible()) return;
+  const QRect outer = f->frameGeometry(), client = f->geometry();
+  const QMargins decoration(client.left() - outer.left(), client.top() - outer.top(),
+                            outer.right() - client.right(), outer.bottom() - client.bottom());
+  if (decoration.isNull()) return;
+  w->decoration = decoration;
+  if (!w->pendingOuterSize.isValid()) return;
+  const QSize outerSize = w->pendingOuterSize;
+  w->pendingOuterSize = QSize();
+  f->resize(std::max(1, outerSize.width() - decoration.left() - decoration.right()),
+            std::max(1, outerSize.height() - decoration.top() - decoration.bottom()));
 }
 
 BOOL GetClientRect(HWND hwnd, RECT* rect) {

@@ -65,6 +65,12 @@ struct WindowRecord {
   bool erasePending = false;
   QRegion unpresented;  // top-level windows: drawn into the image, not yet pushed to the screen
   int16_t sentWidth = -1, sentHeight = -1;  // the size of the last WM_SIZE
+  // Top-level windows: the window manager's frame around the Qt window, as last seen while it
+  // showed, and the outer size asked for before the frame was known (the client gets that size
+  // less the frame once the frame shows). A placement read with GetWindowRect and given back to
+  // CreateWindow or MoveWindow then puts the window exactly where it was.
+  QMargins decoration;
+  QSize pendingOuterSize;
 
   HFONT font;
   HCURSOR cursor;
@@ -110,6 +116,9 @@ void PresentDrawn(bool now);
 void PresentIfFrameDue();
 // Lays out a top-level window's menu bar and client widget after its frame changed size.
 void LayoutFrame(WindowRecord* w);
+// A top-level window's Qt window moved, changed size or showed: notes the window manager's frame
+// and gives the client the outer size asked for before the frame was known.
+void FrameChanged(WindowRecord* w);
 // The client widget changed size: the backing image follows, and WM_SIZE is sent when the size
 // differs from the last one sent (always when `force`).
 void ClientResized(WindowRecord* w);

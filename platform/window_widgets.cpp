@@ -113,7 +113,16 @@ class FrameWidget : public QWidget {
     if (Win(hwnd_) && !SystemCloseGrayed(hwnd_)) PostMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
   }
   void resizeEvent(QResizeEvent*) override {
-    if (WindowRecord* w = Win(hwnd_)) LayoutFrame(w);
+    if (WindowRecord* w = Win(hwnd_)) {
+      LayoutFrame(w);
+      FrameChanged(w);
+    }
+  }
+  void moveEvent(QMoveEvent*) override {
+    if (WindowRecord* w = Win(hwnd_)) FrameChanged(w);
+  }
+  void showEvent(QShowEvent*) override {
+    if (WindowRecord* w = Win(hwnd_)) FrameChanged(w);
   }
   void changeEvent(QEvent* e) override {
     if (e->type() == QEvent::WindowStateChange) {

@@ -160,6 +160,7 @@ constexpr StringEntry kStrings[] = {
     {10026, "Unknown media type"},
     {10031, "General Disk Failure"},
     {10082, "Cannot make directory entry"},
+    {10083, "Not a regular file"},
     {10089, "Data file for: "},
     {10090, ".INI"},
     {10091, "Width"},
@@ -167,6 +168,7 @@ constexpr StringEntry kStrings[] = {
     {10093, ".FIN"},
     {10094, "Cannot write: %s"},
     {10095, "Cannot write: %s\nReason: %s"},
+    {10096, "%s is not a regular file"},
 
     // The program's base name: window class, menu, settings and state file stem, box caption.
     {11001, "NUMIRA"},

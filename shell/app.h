@@ -8,6 +8,7 @@
 #include "app/context.h"
 #include "engine/real.h"
 #include "platform/windows.h"
+#include "shell/placement.h"
 
 // --- Start-up, main loop and shut-down ------------------------------------------------------
 
@@ -31,13 +32,6 @@ void ShowSplash(int cmdShow);
 // Registers the four window classes; false when one cannot be registered.
 bool RegisterWindowClasses();
 
-// A saved window placement; -32768 marks a value that was not saved.
-struct Placement {
-  int16_t x = -32768, y = -32768, width = -32768, height = -32768;
-};
-constexpr int16_t kNotSaved = -32768;
-// The saved placement when it fits the screen, else 16, 16 and ten sixteenths of the screen.
-Placement ChoosePlacement(Placement saved, int16_t screenWidth, int16_t screenHeight);
 // The main window's WM_DESTROY work: saves everything and posts the quit message.
 void ShutDown(HWND hwnd);
 

@@ -8,54 +8,22 @@
 #include <cstring>
 
 #include "engine/engine.h"
-#include "engine/number_text.h"
 #include "reports/reports.h"
 #include "shell/app.h"
+#include "shell/clipboard_number.h"
 
 namespace {
 
-// The clipboard block must be smaller than this to be looked at.
-constexpr DWORD kMaxPasteBlock = 100;
-// Pasted values lie strictly inside the display's range.
-constexpr Real kPasteLimit = 9.999999999e999L;
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// Keeps digits, signs and exponent letters, drops the currency symbol, the thousands separator
-// and white space, and turns the decimal character into "."; false for any other character.
-bool CleanNumberText(const char* text, char* out) {
-  for (; *text; ++text) {
-    const char c = *text;
-    if (c >= '0' && c <= '9') {
-      *out++ = c;
-    } else if (c == machine.currencySymbol || c == machine.thousandsSeparator || IsBlank(c)) {
-      continue;
-    } else if (c == machine.decimalChar) {
-      *out++ = '.';
-    } else if (c == '-' || c == '+' || c == 'E' || c == 'e') {
-      *out++ = c;
-    } else {
-      return false;
-    }
-  }
-  *out = 0;
-  return true;
-}
-
 bool NumberOfBlock(HGLOBAL data, Real* value) {
-  DWORD size = data ? GlobalSize(data) : 0;
-  if (!data || size >= kMaxPasteBlock) return false;
+  if (!data) return false;
+  const DWORD size = GlobalSize(data);
+  // A block too large is refused without looking at it.
+  if (size >= kMaxPasteBlock) return false;
   const char* bytes = static_cast<const char*>(GlobalLock(data));
   if (!bytes) return false;
-  char text[kMaxPasteBlock] = "";
-  std::memcpy(text, bytes, strnlen(bytes, size));
+  const bool ok = PastedNumber(bytes, size, value);
   GlobalUnlock(data);
-  char cleaned[kMaxPasteBlock];
-  if (!CleanNumberText(text, cleaned)) return false;
-  *value = TextToReal(cleaned);
-  return *value > -kPasteLimit && *value < kPasteLimit;
+  return ok;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 
 #include "engine/engine.h"
 #include "engine/machine_state.h"
+#include "finance/cash_flows.h"
 #include "platform/profile.h"
 #include "resources/string_table.h"
 
@@ -124,17 +126,46 @@ std::string DataFileText(const SavedFields& saved) {
   return text;
 }
 
-// A decimal integer as atoi reads it (leading blanks, a sign, the digits up to the first other
-// character), saturated far beyond every range the file checks.
-long long ParseInteger(const char* text) {
-  while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
+bool IsLineSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The end of a value line: nothing but white space (the line feed, a carriage return) follows.
+bool OnlySpaceFrom(const char* text) {
+  while (IsLineSpace(*text))
+    ++text;
+  return *text == '\0';
+}
+
+// A decimal integer: blanks, an optional sign, at least one digit, then only the line's end.
+// Saturates far beyond every range the file checks. False for anything else ("", "12abc",
+// "hello").
+bool ParseInteger(const char* text, long long* value) {
+  while (IsLineSpace(*text))
     ++text;
   bool negative = *text == '-';
   if (*text == '-' || *text == '+') ++text;
-  long long value = 0;
+  if (*text < '0' || *text > '9') return false;
+  long long number = 0;
   for (; *text >= '0' && *text <= '9'; ++text)
-    if (value < (1LL << 40)) value = value * 10 + (*text - '0');
-  return negative ? -value : value;
+    if (number < (1LL << 40)) number = number * 10 + (*text - '0');
+  *value = negative ? -number : number;
+  return OnlySpaceFrom(text);
+}
+
+// A finite decimal number as the writer writes it (digits, a point, an exponent, signs) and
+// nothing else on the line: no NaN, no infinity, no word, no hexadecimal form.
+bool ParseReal(const char* text, Real* value) {
+  while (IsLineSpace(*text))
+    ++text;
+  if (*text == '\0' || std::strspn(text, "0123456789.eE+-") == 0) return false;
+  char* end = nullptr;
+  const Real number = strtold_l(text, &end, CLocale());
+  if (end == text || !OnlySpaceFrom(end) || !std::isfinite(number)) return false;
+  // Only the characters of a decimal number were read.
+  if (std::strspn(text, "0123456789.eE+-") < static_cast<size_t>(end - text)) return false;
+  *value = number;
+  return true;
 }
 
 // The file line by line, as a C text stream reads it: at most 99 characters a line, up to and
@@ -146,20 +177,13 @@ class LineReader {
   // The count lines: no end-of-file test after them.
   bool Count(long long max, long long* count) {
     if (std::fgets(line_, sizeof line_, file_) == nullptr) return false;
-    *count = ParseInteger(line_);
-    return *count >= 0 && *count <= max;
+    return ParseInteger(line_, count) && *count >= 0 && *count <= max;
   }
   // The value lines: the file must go on after every one of them.
   bool Integer(long long min, long long max, long long* value) {
-    if (!ValueLine()) return false;
-    *value = ParseInteger(line_);
-    return *value >= min && *value <= max;
+    return ValueLine() && ParseInteger(line_, value) && *value >= min && *value <= max;
   }
-  bool Number(Real* value) {
-    if (!ValueLine()) return false;
-    *value = strtold_l(line_, nullptr, CLocale());
-    return true;
-  }
+  bool Number(Real* value) { return ValueLine() && ParseReal(line_, value); }
   bool FirstLine() { return std::fgets(line_, sizeof line_, file_) != nullptr; }
   const char* Text() const { return line_; }
 
@@ -181,7 +205,8 @@ int ReadInto(LineReader& in, SavedFields* saved) {
     if (!in.Number(&saved->reg[k])) return kDataFileDamaged;
   if (!in.Count(kCashFlowCount, &count)) return kDataFileDamaged;
   for (long long k = 0; k < count; ++k) {
-    if (!in.Integer(INT16_MIN, INT16_MAX, &value)) return kDataFileDamaged;
+    // The Nj key stores 0 to 99; nothing else is a count the calculator can work with.
+    if (!in.Integer(0, kMaxRepeatCount, &value)) return kDataFileDamaged;
     saved->cashFlowCounts[k] = static_cast<int16_t>(value);
   }
   if (!in.Count(kProgramSize, &count)) return kDataFileDamaged;
@@ -218,7 +243,7 @@ constexpr ReasonOfError kReasonOfError[] = {
     {EROFS, 19},
     {EIO, 31},
 };
-constexpr int kReasonCodes[] = {1, 2, 3, 4, 5, 8, 15, 19, 21, 23, 26, 31, 82};
+constexpr int kReasonCodes[] = {1, 2, 3, 4, 5, 8, 15, 19, 21, 23, 26, 31, 82, kWriteNotRegular};
 constexpr int kReasonTextBase = 10000;
 
 std::string Format(const char* format, const char* first, const char* second = "") {
@@ -231,18 +256,31 @@ std::string Format(const char* format, const char* first, const char* second = "
 
 }  // namespace
 
-bool WriteDataFile(const char* path, int* errorCode) {
-  int error = ReplaceFileContents(path, DataFileText(TakeSaved()));
-  int code = error == 0 ? 0 : WriteErrorCode(error);
+bool WriteDataFile(const char* path, int* errorCode, DataFileKinds kinds) {
+  struct stat info;
+  int code = 0;
+  if (kinds == DataFileKinds::RegularOnly && stat(path, &info) == 0 && !S_ISREG(info.st_mode) &&
+      !S_ISDIR(info.st_mode)) {
+    code = kWriteNotRegular;
+  } else if (int error = ReplaceFileContents(path, DataFileText(TakeSaved())); error != 0) {
+    code = WriteErrorCode(error);
+  }
   if (errorCode != nullptr) *errorCode = code;
   return code == 0;
 }
 
-bool ReadDataFile(const char* path, int* errorCode) {
+bool ReadDataFile(const char* path, int* errorCode, DataFileKinds kinds) {
   if (errorCode != nullptr) *errorCode = 0;
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  const bool regularOnly = kinds == DataFileKinds::RegularOnly;
+  // Opening a pipe waits for its writer unless told not to; a regular file reads the same.
+  int fd = open(path, O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
   if (fd < 0) return false;
   struct stat info = {};
+  if (fstat(fd, &info) == 0 && regularOnly && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+    close(fd);
+    if (errorCode != nullptr) *errorCode = kDataFileNotRegular;
+    return false;
+  }
   FILE* file = nullptr;
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || (file = fdopen(fd, "r")) == nullptr) {
     int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
@@ -277,6 +315,7 @@ const char* WriteErrorReason(int code) {
 std::string LoadErrorMessage(int code, const char* path, const char* appBaseName) {
   if (code == kDataFileForeign) return Format(StringText(kDataFileForeign), path, appBaseName);
   if (code == kDataFileDamaged) return Format(StringText(kDataFileDamaged), path);
+  if (code == kDataFileNotRegular) return Format(StringText(kDataFileNotRegular), path);
   return "";
 }
 

@@ -8,43 +8,33 @@
 #include "face/face.h"
 #include "resources/string_table.h"
 #include "shell/app.h"
+#include "shell/settings_file.h"
 
 // The program-wide record this file owns (app/context.h).
 ProgramOptions options;
 
 namespace {
 
-// Section and key names.
-constexpr int kLocation = 6000, kWidth = 10091, kHeight = 10092;
-constexpr int kOptions = 30009, kAlwaysOnTop = 30007, kKeyClicks = 30008, kUseAsWinCalc = 6011;
-constexpr int kFonts = 100, kWarning1 = 101, kWarning2 = 102, kWarning3 = 103;
-constexpr int kWarningText1 = 104, kWarningText2 = 105, kWarningText3 = 106;
-constexpr int kFaceRequested = 107, kFaceUsed = 108, kSymbolFont = 109;
-constexpr int kDefaultFace = 110, kDefaultSymbol = 111;
 constexpr int kIniSuffix = 10090, kFinSuffix = 10093;
+constexpr int kLocation = 6000;  // the section "Location"
 // Where the Open and Save As dialogs start: kept apart from the program's directory ("PATH"),
 // which for an installed program is a system directory.
 constexpr char kDataDirectory[] = "DataDirectory";
 
-const char* T(int id) {
-  return StringText(id);
-}
-
 struct SettingsName {
   char text[32];
-  SettingsName() { std::snprintf(text, sizeof text, "%s%s", startup.AppBaseName, T(kIniSuffix)); }
+  SettingsName() {
+    std::snprintf(text, sizeof text, "%s%s", startup.AppBaseName, StringText(kIniSuffix));
+  }
 };
 
-// A saved coordinate; one outside 16 bits counts as not saved.
-int16_t ReadCoordinate(const char* key, const char* ini) {
-  int value = GetPrivateProfileInt(T(kLocation), key, kNotSaved, ini);
+// A coordinate of the window's rectangle; one outside 16 bits is written as not saved.
+int16_t Coordinate(long value) {
   return value < -32768 || value > 32767 ? kNotSaved : static_cast<int16_t>(value);
 }
 
-void WriteInt(int section, const char* key, int value, const char* ini) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", value);
-  WritePrivateProfileString(T(section), key, text, ini);
+void CopyName(char (&out)[32], const std::string& name) {
+  std::snprintf(out, sizeof out, "%s", name.c_str());
 }
 
 }  // namespace
@@ -54,12 +44,12 @@ void StateFilePath(char* out, int size) {
   GetWindowsDirectory(dir, sizeof dir);
   size_t len = std::strlen(dir);
   const char* slash = len > 0 && dir[len - 1] == '/' ? "" : "/";
-  std::snprintf(out, size, "%s%s%s%s", dir, slash, startup.AppBaseName, T(kFinSuffix));
+  std::snprintf(out, size, "%s%s%s%s", dir, slash, startup.AppBaseName, StringText(kFinSuffix));
 }
 
 void ReadDataFileDirectory(char* out, int size) {
   SettingsName ini;
-  GetPrivateProfileString(T(kLocation), kDataDirectory, "", out, size, ini.text);
+  GetPrivateProfileString(StringText(kLocation), kDataDirectory, "", out, size, ini.text);
 }
 
 void RememberDataFileDirectory(const char* filePath) {
@@ -68,7 +58,7 @@ void RememberDataFileDirectory(const char* filePath) {
   if (slash == std::string::npos) return;
   dir.resize(slash == 0 ? 1 : slash);
   SettingsName ini;
-  WritePrivateProfileString(T(kLocation), kDataDirectory, dir.c_str(), ini.text);
+  WritePrivateProfileString(StringText(kLocation), kDataDirectory, dir.c_str(), ini.text);
 }
 
 void ReadSettings(Placement* saved) {
@@ -82,20 +72,13 @@ void ReadSettings(Placement* saved) {
   std::snprintf(startup.ProgramDir, sizeof startup.ProgramDir, "%s", path);
 
   SettingsName ini;
-  saved->x = ReadCoordinate("X", ini.text);
-  saved->y = ReadCoordinate("Y", ini.text);
-  saved->width = ReadCoordinate(T(kWidth), ini.text);
-  saved->height = ReadCoordinate(T(kHeight), ini.text);
-
-  options.KeyClicks = GetPrivateProfileInt(T(kOptions), T(kKeyClicks), 0, ini.text) != 0;
-  options.UseAsWinCalc = GetPrivateProfileInt(T(kOptions), T(kUseAsWinCalc), 0, ini.text);
-  // Users expect the option to stay as they left it.
-  options.AlwaysOnTop = GetPrivateProfileInt(T(kOptions), T(kAlwaysOnTop), 0, ini.text) != 0;
-
-  GetPrivateProfileString(T(kFonts), T(kFaceRequested), T(kDefaultFace), requestedFaceName,
-                          sizeof requestedFaceName, ini.text);
-  GetPrivateProfileString(T(kFonts), T(kSymbolFont), T(kDefaultSymbol), symbolFaceName,
-                          sizeof symbolFaceName, ini.text);
+  const SettingsValues values = ReadSettingsFile(ini.text);
+  *saved = values.placement;
+  options.KeyClicks = values.keyClicks;
+  options.UseAsWinCalc = values.useAsWinCalc;
+  options.AlwaysOnTop = values.alwaysOnTop;
+  CopyName(requestedFaceName, values.requestedFaceName);
+  CopyName(symbolFaceName, values.symbolFaceName);
 
   char state[4096];
   StateFilePath(state, sizeof state);
@@ -103,28 +86,24 @@ void ReadSettings(Placement* saved) {
 }
 
 void WriteSettings(HWND mainWindow) {
-  SettingsName ini;
+  SettingsValues values;
   if (IsWindow(mainWindow) && !IsIconic(mainWindow)) {
     RECT r;
     GetWindowRect(mainWindow, &r);
-    WriteInt(kLocation, "X", r.left, ini.text);
-    WriteInt(kLocation, "Y", r.top, ini.text);
-    WriteInt(kLocation, T(kWidth), r.right - r.left, ini.text);
-    WriteInt(kLocation, T(kHeight), r.bottom - r.top, ini.text);
+    values.placementKnown = true;
+    values.placement = {Coordinate(r.left), Coordinate(r.top), Coordinate(r.right - r.left),
+                        Coordinate(r.bottom - r.top)};
   }
-  WritePrivateProfileString(T(kLocation), "PATH", startup.ProgramDir, ini.text);
-  WriteInt(kOptions, T(kAlwaysOnTop), options.AlwaysOnTop ? 1 : 0, ini.text);
-  WriteInt(kOptions, T(kKeyClicks), options.KeyClicks ? 1 : 0, ini.text);
-  WriteInt(kOptions, T(kUseAsWinCalc), options.UseAsWinCalc, ini.text);
-
-  // The section is rewritten whole, so that it always reads in this order.
-  WritePrivateProfileString(T(kFonts), nullptr, nullptr, ini.text);
-  WritePrivateProfileString(T(kFonts), T(kWarning1), T(kWarningText1), ini.text);
-  WritePrivateProfileString(T(kFonts), T(kWarning2), T(kWarningText2), ini.text);
-  WritePrivateProfileString(T(kFonts), T(kWarning3), T(kWarningText3), ini.text);
-  WritePrivateProfileString(T(kFonts), T(kFaceRequested), requestedFaceName, ini.text);
-  WritePrivateProfileString(T(kFonts), T(kFaceUsed), faceNameInUse, ini.text);
-  WritePrivateProfileString(T(kFonts), T(kSymbolFont), symbolFaceName, ini.text);
+  values.programDir = startup.ProgramDir;
+  values.alwaysOnTop = options.AlwaysOnTop;
+  values.keyClicks = options.KeyClicks;
+  values.useAsWinCalc = options.UseAsWinCalc;
+  values.requestedFaceName = requestedFaceName;
+  values.faceNameInUse = faceNameInUse;
+  values.symbolFaceName = symbolFaceName;
+  SettingsName ini;
+  // Failures of the settings write are not reported; the state file's are.
+  WriteSettingsFile(ini.text, values);
 
   char state[4096];
   StateFilePath(state, sizeof state);

@@ -16,6 +16,7 @@
 #include "resources/string_table.h"
 #include "shell/app.h"
 #include "shell/ctl3d.h"
+#include "shell/data_file.h"
 
 // The program-wide record this file owns (app/context.h).
 StartupValues startup;
@@ -73,6 +74,21 @@ bool ReadScreen() {
 }
 
 bool inOutOfMemoryBox = false;
+
+// The state file still to be written when the program ends without its shut-down: a broken
+// display connection ends the process from inside the toolkit (exit), and then only the handlers
+// of exit run. The data file needs no window.
+struct LastChanceSave {
+  char path[4096] = "";
+  bool pending = false;
+};
+LastChanceSave lastChance;
+
+void SaveStateAtExit() {
+  if (!lastChance.pending) return;
+  lastChance.pending = false;
+  WriteDataFile(lastChance.path, nullptr);
+}
 
 }  // namespace
 
@@ -147,22 +163,6 @@ bool RegisterWindowClasses() {
   return RegisterClass(&button) != 0;
 }
 
-Placement ChoosePlacement(Placement saved, int16_t screenWidth, int16_t screenHeight) {
-  const Placement& s = saved;
-  bool allSaved =
-      s.x != kNotSaved && s.y != kNotSaved && s.width != kNotSaved && s.height != kNotSaved;
-  if (allSaved && s.width < screenWidth && s.height < screenHeight &&
-      s.x + s.width <= screenWidth && s.y + s.height <= screenHeight)
-    return saved;
-  Placement fallback;
-  fallback.x = 16;
-  fallback.y = 16;
-  // Ten sixteenths in full integers: a screen of more than 3276 pixels would overflow 16 bits.
-  fallback.width = static_cast<int16_t>(screenWidth * 10 / 16);
-  fallback.height = static_cast<int16_t>(screenHeight * 10 / 16);
-  return fallback;
-}
-
 bool PreTranslateDialogMessage(MSG* msg) {
   if (!viewers.StackViewer && !viewers.StatViewer && !viewers.FinRegViewer && !startup.SplashWindow)
     return false;
@@ -204,6 +204,7 @@ int RunMessageLoop() {
 }
 
 void ShutDown(HWND hwnd) {
+  lastChance.pending = false;
   SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
   QuitHelp();
   EnableWindow(hwnd, FALSE);
@@ -243,6 +244,10 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
   // WM_CREATE records the window before it may refuse the creation.
   startup.MainWindow = created;
   if (!created) return ReportStartupFailure();
+  StateFilePath(lastChance.path, sizeof lastChance.path);
+  lastChance.pending = true;
+  static const bool registered = std::atexit(SaveStateAtExit) == 0;
+  (void)registered;
   startup.Ctl3dActive = BindCtl3d(startup.AppInstance);
   startup.AcceleratorTable =
       LoadAccelerators(startup.AppInstance, MAKEINTRESOURCE(kAcceleratorTableId));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -86,6 +87,32 @@ TEST(Console, ReadsTokensFromStandardInputWithComments) {
   const ProgramResult r = Console({}, "# interest on a deposit\n200 ENTER 15 %  # 15 percent\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, " 30.00\n");
+}
+
+// The same comment rule from the arguments and from standard input.
+TEST(Console, CommentsAndHashTokensAreTheSameEverywhere) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* input;
+    int status;
+    const char* out;
+  } cases[] = {
+      {{"2", "ENTER", "3", "+", "#", "add", "them", "--json"}, "", 0, " 5.00\n"},
+      {{"2", "ENTER", "3", "+", "# add them"}, "", 0, " 5.00\n"},
+      {{}, "2 ENTER 3 + # add them\n", 0, " 5.00\n"},
+      {{}, "2 ENTER 3 + #\n7\n", 0, " 7.\n"},
+      {{"2", "#note"}, "", 2, ""},
+      {{}, "2 #note\n", 2, ""},
+      {{"#36", "#"}, "", 0, " 0.00\n"},  // #36 is ENTER
+  };
+  for (const Case& c : cases) {
+    const ProgramResult r = Console(c.args, c.input);
+    EXPECT_EQ(r.status, c.status) << c.input;
+    EXPECT_EQ(r.out, c.out) << c.input;
+    if (c.status == 2) {
+      EXPECT_NE(r.err.find("'#note'"), std::string::npos) << r.err;
+    }
+  }
 }
 
 TEST(Console, TraceShowsEveryToken) {
@@ -404,6 +431,33 @@ TEST(Console, SaveThenStateCarriesTheCalculatorOver) {
   EXPECT_EQ(r.out, " 49.00  [BEGIN]\n");
   r = Console({"--state", file, "--save", file, "5", "R/S"});  // the program is back too
   EXPECT_EQ(r.out, " 10.00  [BEGIN]\n");
+}
+
+// "--state <(...)" and "--save >(...)" give the console pipes: it reads and writes them.
+TEST(Console, DataFilesMayBePipes) {
+  ScratchDirectory scratch;
+  const std::string file = scratch.File("a.fin"), in = scratch.File("in"),
+                    out = scratch.File("out");
+  ASSERT_EQ(Console({"--save", file, "42"}).status, 0);
+  const std::string saved = ReadWholeFile(file);
+  ASSERT_EQ(mkfifo(in.c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(out.c_str(), 0600), 0);
+  pid_t writer = fork();
+  if (writer == 0) {
+    WriteWholeFile(in, saved);
+    _exit(0);
+  }
+  pid_t reader = fork();
+  if (reader == 0) {
+    WriteWholeFile(file, ReadWholeFile(out));
+    _exit(0);
+  }
+  const ProgramResult r = Console({"--state", in, "--save", out, "ENTER", "1", "+"});
+  waitpid(writer, nullptr, 0);
+  waitpid(reader, nullptr, 0);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, " 43.00\n");
+  EXPECT_NE(ReadWholeFile(file).find("\n43\n"), std::string::npos);
 }
 
 TEST(Console, DataFileThatCannotBeReadStopsWithStatus3) {

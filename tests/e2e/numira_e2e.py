@@ -4,16 +4,17 @@ typed with xdotool, a key clicked at its place on the face, x copied with Ctrl+C
 xclip, a number pasted from xclip, the window closed by its Off key, the state and settings files
 checked, the state found again at the next start, a second copy activating the first, a data file
 named on the command line, the option Always on Top kept from the settings; the help window
-opened by F1, by context-help mode and by F1 in an open menu. Screenshots of the face and of the
-help window are kept under the build directory.
+opened by F1, by context-help mode and by F1 in an open menu; the state saved when the program is
+ended by a signal or loses its display, and the placement kept exactly over five restarts under a
+window manager. Screenshots of the face and of the help window are kept under the build directory.
 
     numira_e2e.py CASE --numira PATH --artifacts DIR
 
 CASE is "session", "command-line", "desktop" (the conventions of a Linux desktop: a
 comma-decimal locale, Ctrl+Q, --help and --version, where the file dialogs start, a file handed
 to the running copy), "hidpi" (a scale factor of 2), "viewers", "editors", "splash-about",
-"converter", "help" or "schedule". Every wait is bounded; the X server and every program
-started are stopped at the end, whatever happens.
+"converter", "help", "schedule", "ended-from-outside" or "placement". Every wait is bounded; the
+X server and every program started are stopped at the end, whatever happens.
 """
 import argparse
 import os
@@ -380,6 +381,47 @@ def hidpi(d):
     check(p.wait(10) == 0, "numira ended with status %s" % p.returncode)
 
 
+def ended_from_outside(d):
+    # A termination signal is a close: the normal shut-down runs and saves, status 0.
+    for number, name in ((4321, "SIGTERM"), (876, "SIGHUP"), (55, "SIGINT")):
+        p = d.start_numira()
+        d.type(str(number))
+        d.copied_x(str(number))
+        p.send_signal(getattr(signal, name))
+        check(p.wait(10) == 0, "after %s numira ended with %s" % (name, p.returncode))
+        x = d.file("NUMIRA.FIN").split("\n")[146]
+        check(x == str(number), "after %s the state file holds x = %r" % (name, x))
+        check("[Fonts]" in d.file("NUMIRA.INI"), "after %s the settings were not written" % name)
+
+    # The X server going away: the state file is written before the program ends.
+    p = d.start_numira()
+    d.type("909")
+    d.copied_x("909")
+    d.xvfb.kill()
+    d.xvfb.wait(5)
+    p.wait(10)
+    x = d.file("NUMIRA.FIN").split("\n")[146]
+    check(x == "909", "after the display went away the state file holds x = %r" % x)
+
+
+def placement(d):
+    # Under a window manager, which puts a frame around the window: five restarts end where the
+    # first one began, because the place saved and the place restored are the same rectangle.
+    wm = d.start("openbox")
+    wait_for(lambda: d.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout.count("window id"),
+             10, "the window manager")
+    state = os.path.join(d.config, "numira")
+    os.makedirs(state, exist_ok=True)
+    location = "[Location]\nX=101\nY=100\nWidth=500\nHeight=400\n"
+    with open(os.path.join(state, "NUMIRA.INI"), "w") as f:
+        f.write(location)
+    for run in range(5):
+        p = d.start_numira()
+        p.send_signal(signal.SIGTERM)
+        check(p.wait(10) == 0, "numira ended with status %s" % p.returncode)
+        ini = d.file("NUMIRA.INI")
+        check(location in ini, "after start %d the placement is %r" % (run + 1, ini))
+    wm.terminate()
 
 
 def window_geometry(d, window):
@@ -724,7 +766,8 @@ def schedule(d):
 CASES = {"session": session, "command-line": command_line, "desktop": desktop, "hidpi": hidpi,
          "viewers": viewers,
          "editors": editors, "splash-about": splash_about, "converter": converter,
-         "help": help_window, "schedule": schedule}
+         "help": help_window, "schedule": schedule, "ended-from-outside": ended_from_outside,
+         "placement": placement}
 
 
 def main():

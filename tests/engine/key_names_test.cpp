@@ -59,7 +59,8 @@ TEST(KeyNames, NamesAliasesAndShiftedFunctions) {
 }
 
 TEST(KeyNames, UnknownTokensAddNothing) {
-  for (const char* token : {"PVV", "1.2.3", "--5", "1e", "e5", "-.5", "#", "#x1"}) {
+  for (const char* token :
+       {"PVV", "1.2.3", "--5", "1e", "e5", "-.5", "#", "#x1", "#note", "#12345678901"}) {
     std::vector<int> keys{1};
     EXPECT_FALSE(TokenToKeys(token, keys)) << token;
     EXPECT_EQ(keys.size(), 1u) << token;
@@ -67,9 +68,17 @@ TEST(KeyNames, UnknownTokensAddNothing) {
 }
 
 TEST(KeyNames, SplitTokensDropsComments) {
-  EXPECT_EQ(SplitTokens("  1 ENTER\t2 + # add them\n"),
-            (std::vector<std::string>{"1", "ENTER", "2", "+"}));
-  EXPECT_EQ(SplitTokens("#46 #"), (std::vector<std::string>{"#46"}));
+  using Tokens = std::vector<std::string>;
+  EXPECT_EQ(SplitTokens("  1 ENTER\t2 + # add them\n"), (Tokens{"1", "ENTER", "2", "+"}));
+  EXPECT_EQ(SplitTokens("#46 #"), (Tokens{"#46"}));
+  EXPECT_EQ(SplitTokens("#\t1 2"), (Tokens{}));
+  // Only "#" and white space starts a comment: the rest are tokens, unknown ones among them.
+  EXPECT_EQ(SplitTokens("1 #note 2 a#b"), (Tokens{"1", "#note", "2", "a#b"}));
+  EXPECT_EQ(SplitTokens("1 ##"), (Tokens{"1", "##"}));
+  EXPECT_TRUE(StartsComment("#"));
+  EXPECT_TRUE(StartsComment("# why"));
+  EXPECT_FALSE(StartsComment("#why"));
+  EXPECT_FALSE(StartsComment("#12"));
 }
 
 }  // namespace

@@ -1,14 +1,25 @@
 // The single instance across processes: a first copy runs with a minimised window; a second copy
 // of the same program file, started as another process, gets a previous instance, finds the first
-// copy's window by class, sees it minimised, hands it a block of bytes and restores it.
+// copy's window by class, sees it minimised, hands it a block of bytes and restores it. Another
+// user's socket and lock, waiting where the copies look, change none of that.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLocalServer>
+#include <QLockFile>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/instance_internal.h"
 
 #include "platform/test_hooks.h"
 #include "platform/windows.h"
@@ -17,6 +28,41 @@
 extern char** environ;
 
 namespace {
+
+// Starts this test program with `arguments`, its environment changed by `changes` ("NAME=value"
+// sets, "NAME" alone unsets).
+pid_t StartSelf(std::vector<std::string> arguments, const std::vector<std::string>& changes) {
+  char exe[4096];
+  GetModuleFileName(HINSTANCE(), exe, sizeof exe);
+  arguments.insert(arguments.begin(), exe);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string entry = *e;
+    bool changed = false;
+    for (const std::string& c : changes)
+      changed |= entry.compare(0, c.find('=') == std::string::npos ? c.size() + 1 : c.find('=') + 1,
+                               c.substr(0, c.find('=')) + "=") == 0;
+    if (!changed) env.push_back(entry);
+  }
+  for (const std::string& c : changes)
+    if (c.find('=') != std::string::npos) env.push_back(c);
+  std::vector<char*> argv, envp;
+  for (std::string& a : arguments)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (std::string& e : env)
+    envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return 0;
+  return pid;
+}
+
+int WaitFor(pid_t pid) {
+  int status = -1;
+  if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 pid_t StartSecondCopy() {
   char exe[4096];
@@ -92,6 +138,91 @@ TEST(Instance, FirstCopy) {
   char name[] = "instance";
   char* argv[] = {name, nullptr};
   EXPECT_EQ(RunWinMain(1, argv, FirstCopy), 0);
+}
+
+// The impostor: another user's lock (held by a live process) and listening socket, under the
+// key of the user who runs the calculator, in every directory of NUMIRA_IMPOSTOR_DIRS (made when
+// missing, open to all). Each connection it gets is a line in NUMIRA_IMPOSTOR_LOG.
+TEST(Instance, Impostor) {
+  const char* dirs = getenv("NUMIRA_IMPOSTOR_DIRS");
+  if (!dirs) GTEST_SKIP() << "started by the test of another user's socket only";
+  const std::string key = getenv("NUMIRA_IMPOSTOR_KEY"), log = getenv("NUMIRA_IMPOSTOR_LOG");
+  std::vector<std::unique_ptr<QLockFile>> locks;
+  std::vector<std::unique_ptr<QLocalServer>> servers;
+  std::string list = dirs;
+  for (size_t start = 0, end; start < list.size(); start = end + 1) {
+    end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string dir = list.substr(start, end - start);
+    mkdir(dir.c_str(), 0777);
+    chmod(dir.c_str(), 0777);
+    locks.push_back(std::make_unique<QLockFile>(QString::fromStdString(dir + "/" + key + ".lock")));
+    ASSERT_TRUE(locks.back()->tryLock(0)) << dir;
+    servers.push_back(std::make_unique<QLocalServer>());
+    servers.back()->setSocketOptions(QLocalServer::WorldAccessOption);
+    ASSERT_TRUE(servers.back()->listen(QString::fromStdString(dir + "/" + key))) << dir;
+    QObject::connect(servers.back().get(), &QLocalServer::newConnection,
+                     [log] { std::ofstream(log, std::ios::app) << "connected\n"; });
+  }
+  std::ofstream(log, std::ios::app) << "ready\n";
+  for (;;)  // until it is killed
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Another user came first and left a lock and a socket where the old places were and where the
+// copies look now, in the temporary directory and in a runtime directory that is not the
+// user's: the calculator still starts as the first copy, a second copy still finds it, and the
+// impostor is never asked.
+TEST(Instance, AnotherUsersSocketAndLockAreNeverUsed) {
+  if (getenv("NUMIRA_INSTANCE_CHILD") || getenv("NUMIRA_IMPOSTOR_DIRS"))
+    GTEST_SKIP() << "a helper of another test";
+  if (geteuid() != 0) GTEST_SKIP() << "the impostor runs as nobody, which needs root";
+  char pattern[] = "/tmp/numira-instance-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string tmp = pattern, runtime = tmp + "/runtime", log = tmp + "/impostor.log";
+  chmod(tmp.c_str(), 01777);  // a temporary directory as /tmp is
+  ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+  ASSERT_EQ(chown(runtime.c_str(), 65534, 65534), 0);
+  const std::string own = tmp + "/numira-" + std::to_string(geteuid());
+  char exe[4096];
+  GetModuleFileName(HINSTANCE(), exe, sizeof exe);
+  const char* argv[] = {"runuser", "-u", "nobody", "--", exe, "--gtest_filter=Instance.Impostor",
+                        nullptr};
+  const std::string dirs = "NUMIRA_IMPOSTOR_DIRS=" + tmp + ":" + own + ":" + runtime;
+  const std::string key = "NUMIRA_IMPOSTOR_KEY=" + platform_internal::InstanceKey();
+  const std::string logVar = "NUMIRA_IMPOSTOR_LOG=" + log;
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e)
+    env.push_back(*e);
+  for (const std::string* extra : {&dirs, &key, &logVar})
+    env.push_back(const_cast<char*>(extra->c_str()));
+  env.push_back(nullptr);
+  std::ofstream(log).flush();
+  chmod(log.c_str(), 0666);
+  pid_t impostor = 0;
+  ASSERT_EQ(
+      posix_spawnp(&impostor, "runuser", nullptr, nullptr, const_cast<char**>(argv), env.data()),
+      0);
+  auto logText = [&] {
+    std::ifstream in(log);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (int k = 0; k < 200 && logText().find("ready") == std::string::npos; ++k)
+    usleep(50000);
+  ASSERT_NE(logText().find("ready"), std::string::npos) << "the impostor did not start";
+
+  for (const std::string& runtimeDir : {std::string(), runtime}) {
+    SCOPED_TRACE(runtimeDir.empty() ? "no runtime directory" : "another user's runtime directory");
+    std::vector<std::string> changes = {"TMPDIR=" + tmp};
+    changes.push_back(runtimeDir.empty() ? "XDG_RUNTIME_DIR" : "XDG_RUNTIME_DIR=" + runtimeDir);
+    EXPECT_EQ(WaitFor(StartSelf({"--gtest_filter=Instance.FirstCopy"}, changes)), 0)
+        << "the first copy and the second copy it starts";
+  }
+  kill(impostor, SIGTERM);
+  waitpid(impostor, nullptr, 0);
+  EXPECT_EQ(logText(), "ready\n");
+  const std::string cleanup = "rm -rf " + tmp;
+  EXPECT_EQ(system(cleanup.c_str()), 0);
 }
 
 TEST(Instance, SecondCopy) {

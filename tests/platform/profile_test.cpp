@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -198,6 +199,96 @@ TEST_F(ProfileTest, RefusesTextsThatWouldBreakTheFile) {
     EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, "test.ini"))
         << (c.key ? c.key : "null") << " " << (c.value ? c.value : "null");
   EXPECT_EQ(ReadWholeFile(ConfigFile("test.ini")), "[A]\na=1\n");
+}
+
+TEST_F(ProfileTest, ABatchWritesTheFileOnceAtItsEnd) {
+  WriteConfig("test.ini", "[Fonts]\nFace=Old\n[Other]\nk=1\n");
+  struct stat before;
+  ASSERT_EQ(stat(ConfigFile("test.ini").c_str(), &before), 0);
+  ASSERT_TRUE(BeginProfileBatch("test.ini"));
+  EXPECT_FALSE(BeginProfileBatch("other.ini"));  // one batch at a time
+  EXPECT_TRUE(WritePrivateProfileString("Fonts", nullptr, nullptr, "test.ini"));
+  EXPECT_EQ(Get("Fonts", "Face"), "default");  // reads see the batch
+  EXPECT_TRUE(WritePrivateProfileString("Fonts", "Face", "New", "test.ini"));
+  EXPECT_TRUE(WritePrivateProfileString("Other", "k", "2", "test.ini"));
+  // Another file is written at once, as always.
+  EXPECT_TRUE(WritePrivateProfileString("A", "a", "1", "other.ini"));
+  EXPECT_EQ(ReadWholeFile(ConfigFile("other.ini")), "[A]\na=1\n");
+  // Nothing of the batch reached the file yet.
+  EXPECT_EQ(ReadWholeFile(ConfigFile("test.ini")), "[Fonts]\nFace=Old\n[Other]\nk=1\n");
+  ASSERT_TRUE(EndProfileBatch());
+  EXPECT_EQ(ReadWholeFile(ConfigFile("test.ini")), "[Other]\nk=2\n[Fonts]\nFace=New\n");
+  struct stat after;
+  ASSERT_EQ(stat(ConfigFile("test.ini").c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);  // replaced, not rewritten in place
+  EXPECT_FALSE(EndProfileBatch());         // no batch open any more
+  // After the batch, writes go to the file one by one again.
+  EXPECT_TRUE(WritePrivateProfileString("Other", "k", "3", "test.ini"));
+  EXPECT_EQ(ReadWholeFile(ConfigFile("test.ini")), "[Other]\nk=3\n[Fonts]\nFace=New\n");
+}
+
+TEST_F(ProfileTest, ABatchOnAFileThatCannotBeReadGathersNothing) {
+  std::filesystem::create_directories(ConfigFile("dir.ini"));
+  EXPECT_FALSE(BeginProfileBatch("dir.ini"));
+  EXPECT_FALSE(WritePrivateProfileString("A", "a", "1", "dir.ini"));
+  EXPECT_FALSE(EndProfileBatch());
+  EXPECT_TRUE(std::filesystem::is_directory(ConfigFile("dir.ini")));
+}
+
+std::vector<std::string> Entries(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The pid of a process that has ended.
+pid_t EndedProcess() {
+  pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(ProfileTest, KilledReplacementsLeaveNoTemporaryFilesBehind) {
+  const std::string directory = home.File("files"), target = directory + "/F";
+  std::filesystem::create_directories(directory);
+  const std::string first(200000, 'a'), second(200000, 'b');
+  ASSERT_EQ(ReplaceFileContents(target, first), 0);
+  int round = 0;
+  KillWhileWriting(
+      150, 20000, [&] { ReplaceFileContents(target, ++round % 2 ? second : first); },
+      [&](int kill) {
+        const std::string text = ReadWholeFile(target);
+        EXPECT_TRUE(text == first || text == second) << "after kill " << kill;
+      });
+  // Whatever the kills left, the next write clears it.
+  ASSERT_EQ(ReplaceFileContents(target, "last\n"), 0);
+  EXPECT_EQ(Entries(directory), std::vector<std::string>{"F"});
+  EXPECT_EQ(ReadWholeFile(target), "last\n");
+}
+
+TEST_F(ProfileTest, OnlyTheTemporaryFilesOfEndedProcessesAreRemoved) {
+  const std::string directory = home.File("files"), target = directory + "/NUMIRA.INI";
+  std::filesystem::create_directories(directory);
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string running = std::to_string(getppid());
+  const std::vector<std::string> kept = {
+      "NUMIRA.INI." + running + ".0.tmp",  // its process still runs
+      "NUMIRA.INI." + ended + ".tmp",      // not a name this writer gives
+      "NUMIRA.INI." + ended + ".x.tmp",
+      "OTHER.INI." + ended + ".0.tmp",  // another target's
+  };
+  for (const std::string& name : kept)
+    WriteWholeFile(directory + "/" + name, "kept");
+  WriteWholeFile(directory + "/NUMIRA.INI." + ended + ".0.tmp", "stale");
+  WriteWholeFile(directory + "/NUMIRA.INI." + ended + ".12.tmp", "stale");
+  ASSERT_EQ(ReplaceFileContents(target, "[A]\n"), 0);
+  std::vector<std::string> expected = kept;
+  expected.push_back("NUMIRA.INI");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries(directory), expected);
 }
 
 TEST_F(ProfileTest, FileThatCannotBeReadIsNotReplaced) {

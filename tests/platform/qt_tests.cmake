@@ -12,6 +12,10 @@ foreach(source ${platform_qt_tests})
   target_link_libraries(${target} PRIVATE numira_platform numira_scripted_dialogs GTest::gtest GTest::gmock)
   find_package(Qt6 REQUIRED COMPONENTS Widgets)
   target_link_libraries(${target} PRIVATE Qt6::Widgets)
+  # The single-instance test plays another user's copy with a lock file and a local socket.
+  if(name STREQUAL "instance_test")
+    target_link_libraries(${target} PRIVATE Qt6::Network)
+  endif()
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${target} PRIVATE
     NUMIRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" NUMIRA_BINARY_DIR="${CMAKE_BINARY_DIR}")

@@ -294,6 +294,22 @@ TEST_F(DataFileTest, RejectedFilesChangeNothing) {
       {"10 decimals", with(155, "10"), kDataFileDamaged},
       {"cash-flow count beyond 16 bits", with(30, "40000"), kDataFileDamaged},
       {"step beyond 32 bits", with(50, "4294967296"), kDataFileDamaged},
+      // Values no calculator writes.
+      {"NaN in a register", with(2, "nan"), kDataFileDamaged},
+      {"NaN in x", with(146, "NAN"), kDataFileDamaged},
+      {"infinity in PV", with(152, "inf"), kDataFileDamaged},
+      {"negative infinity in lastX", with(145, "-INFINITY"), kDataFileDamaged},
+      {"beyond the 80-bit range", with(147, "1e5000"), kDataFileDamaged},
+      {"a word for a register", with(5, "hello"), kDataFileDamaged},
+      {"a number followed by a word", with(5, "12 apples"), kDataFileDamaged},
+      {"a hexadecimal number", with(5, "0x1p3"), kDataFileDamaged},
+      {"an empty register line", with(5, ""), kDataFileDamaged},
+      {"cash-flow count 100", with(30, "100"), kDataFileDamaged},
+      {"negative cash-flow count", with(30, "-1"), kDataFileDamaged},
+      {"a word for a cash-flow count", with(30, "hello"), kDataFileDamaged},
+      {"a word after a step", with(50, "40x"), kDataFileDamaged},
+      {"a word for the decimals", with(155, "four"), kDataFileDamaged},
+      {"a word after a count", with(1, "20 registers"), kDataFileDamaged},
   };
   machine.reg[0] = 5;
   machine.program[1] = 40;
@@ -321,6 +337,63 @@ TEST_F(DataFileTest, FileThatCannotBeOpenedIsCodeZero) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(errno, EISDIR);
   ExpectUnchanged(before);
+}
+
+// Writes the fixed state to `path` and returns the error code.
+int WriteFixed(const std::string& path) {
+  int code = -1;
+  bool ok = WriteDataFile(path.c_str(), &code);
+  EXPECT_EQ(ok, code == 0);
+  return code;
+}
+
+std::vector<std::string> Entries(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A pipe would keep the window program waiting for a writer (or a reader) that never comes: it
+// is refused at once and left as it is.
+TEST_F(DataFileTest, APipeIsNeitherReadNorWrittenUnlessAsked) {
+  const std::string fifo = scratch.File("NUMIRA.FIN");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  SetFixedState();
+  Snapshot before = Snapshot::Take();
+  alarm(10);  // a read or write that waits fails the test instead of hanging it
+  int code = -1;
+  EXPECT_FALSE(ReadDataFile(fifo.c_str(), &code));
+  EXPECT_EQ(code, kDataFileNotRegular);
+  ExpectUnchanged(before);
+  code = -1;
+  EXPECT_FALSE(WriteDataFile(fifo.c_str(), &code));
+  EXPECT_EQ(code, kWriteNotRegular);
+  alarm(0);
+  struct stat info;
+  ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_EQ(Entries(scratch.Path()), std::vector<std::string>{"NUMIRA.FIN"});
+  EXPECT_EQ(LoadErrorMessage(kDataFileNotRegular, fifo.c_str(), "NUMIRA"),
+            fifo + " is not a regular file");
+  EXPECT_EQ(WriteErrorMessage(kWriteNotRegular, "NUMIRA.FIN"),
+            "Cannot write: NUMIRA.FIN\nReason: Not a regular file");
+
+  // Asked to, the reader takes what a writer sends through the pipe.
+  const std::string text = JoinLines(FixedLines());
+  pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    WriteWholeFile(fifo, text);
+    _exit(0);
+  }
+  ResetEngine();
+  alarm(10);
+  EXPECT_TRUE(ReadDataFile(fifo.c_str(), &code, DataFileKinds::AnyFile));
+  alarm(0);
+  waitpid(writer, nullptr, 0);
+  EXPECT_EQ(machine.x, 1234.5L);
 }
 
 TEST_F(DataFileTest, MessagesOfFailedLoadsAndWrites) {
@@ -355,22 +428,6 @@ TEST_F(DataFileTest, MessagesOfFailedLoadsAndWrites) {
 
 // --- Writes that fail ---------------------------------------------------------------------------
 
-// Writes the fixed state to `path` and returns the error code.
-int WriteFixed(const std::string& path) {
-  int code = -1;
-  bool ok = WriteDataFile(path.c_str(), &code);
-  EXPECT_EQ(ok, code == 0);
-  return code;
-}
-
-std::vector<std::string> Entries(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST_F(DataFileTest, MissingDirectoryIsPathNotFound) {
   SetFixedState();
   EXPECT_EQ(WriteFixed(scratch.File("no/such/dir/x.fin")), 3);
@@ -381,7 +438,9 @@ TEST_F(DataFileTest, MissingDirectoryIsPathNotFound) {
 TEST_F(DataFileTest, FullDeviceIsDiskFull) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   SetFixedState();
-  EXPECT_EQ(WriteFixed("/dev/full"), kWriteShort);
+  int code = -1;
+  EXPECT_FALSE(WriteDataFile("/dev/full", &code, DataFileKinds::AnyFile));
+  EXPECT_EQ(code, kWriteShort);
   // The device is written in place, never replaced by a file.
   struct stat info;
   ASSERT_EQ(stat("/dev/full", &info), 0);

@@ -137,20 +137,25 @@ TEST_F(FileCommandTest, CancellingOpenChangesNothing) {
 
 struct BadFile {
   const char* name;
-  const char* contents;
-  const char* message;  // %s is the path
+  const char* contents;  // null: a pipe
+  const char* message;   // %s is the path
 };
 
 TEST_F(FileCommandTest, AForeignOrDamagedFileIsReportedAndLeavesTheCalculatorAlone) {
   const BadFile cases[] = {
       {"foreign.FIN", "Data file for: otherprog \n20\n", "%s is not a NUMIRA data file"},
       {"damaged.FIN", "Data file for: numira \n25\n", "%s has been corrupted"},
+      // Reading a pipe would wait for a writer before the window even appears.
+      {"pipe.FIN", nullptr, "%s is not a regular file"},
   };
   for (const BadFile& c : cases) {
     platform_test::MessageBoxLog().clear();
     platform_test::BeepLog().clear();
     machine.x = 7;
-    WriteFile(Path(c.name), c.contents);
+    if (c.contents)
+      WriteFile(Path(c.name), c.contents);
+    else
+      ASSERT_EQ(mkfifo(Path(c.name).c_str(), 0600), 0);
     EXPECT_FALSE(LoadDataFile(Path(c.name).c_str()));
     EXPECT_EQ(machine.x, 7);
     auto& boxes = platform_test::MessageBoxLog();

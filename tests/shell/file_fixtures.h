@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -117,3 +119,24 @@ class GermanLocaleScope {
  private:
   std::string directory_;
 };
+
+// Runs `write` over and over in a child process and kills that child (SIGKILL) at a random moment
+// of its first `maxMicroseconds`, `rounds` times; `check(round)` runs after every kill.
+template <typename Write, typename Check>
+void KillWhileWriting(int rounds, int maxMicroseconds, Write write, Check check) {
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> delay(0, maxMicroseconds);
+  for (int round = 0; round < rounds; ++round) {
+    pid_t child = fork();
+    if (child < 0) return;
+    if (child == 0) {
+      for (;;)
+        write();
+    }
+    usleep(static_cast<useconds_t>(delay(random)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    check(round);
+  }
+}

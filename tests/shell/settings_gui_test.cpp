@@ -1,5 +1,6 @@
-// The settings file written byte for byte, read back with its defaults, the placement rules, and
-// the state file beside it.
+// The settings file written byte for byte from the windows, read back with its defaults, and the
+// state file beside it.
+#include "platform/session_end_internal.h"
 #include "shell/data_file.h"
 #include "shell_gui_fixture.h"
 
@@ -136,31 +137,36 @@ TEST_F(SettingsTest, AStateFileThatCannotBeWrittenAsksForRetryWithItsFullPath) {
   EXPECT_NE(ReadFile(IniPath()).find("[Fonts]"), std::string::npos);
 }
 
-struct PlacementCase {
-  Placement saved;
-  int16_t screenWidth, screenHeight;
-  Placement chosen;
-};
+// The session manager's end of the session reaches the main window as WM_QUERYENDSESSION, which
+// saves: the state file holds the keyed x afterwards.
+TEST_F(SettingsTest, TheEndOfTheSessionSavesTheState) {
+  machine.x = 5150;
+  mainWindowState.StateDirty = true;
+  EXPECT_TRUE(platform_internal::EndSession());
+  std::string state = ReadFile(FinPath());
+  ASSERT_EQ(std::count(state.begin(), state.end(), '\n'), 157) << state;
+  EXPECT_NE(state.find("\n5150\n"), std::string::npos);
+  EXPECT_NE(ReadFile(IniPath()).find("[Fonts]"), std::string::npos);
+  EXPECT_FALSE(mainWindowState.StateDirty);
+  EXPECT_TRUE(IsWindow(startup.MainWindow));  // the session manager ends the process itself
+}
 
-TEST(Placement, TheSavedPlacementIsUsedOnlyWhenItFitsTheScreen) {
-  const Placement none;
-  const PlacementCase cases[] = {
-      {none, 1024, 768, {16, 16, 640, 480}},
-      {none, 640, 480, {16, 16, 400, 300}},
-      {{100, 50, 400, 300}, 1024, 768, {100, 50, 400, 300}},
-      {{-5, 10, 400, 300}, 1024, 768, {-5, 10, 400, 300}},        // negative x is accepted
-      {{0, 0, 1024, 300}, 1024, 768, {16, 16, 640, 480}},         // as wide as the screen
-      {{700, 0, 400, 300}, 1024, 768, {16, 16, 640, 480}},        // beyond the right edge
-      {{16, 16, 400, kNotSaved}, 1024, 768, {16, 16, 640, 480}},  // one value not saved
-      {none, 3840, 2160, {16, 16, 2400, 1350}},  // a screen wider than 16-bit arithmetic allows
-  };
-  for (const PlacementCase& c : cases) {
-    Placement p = ChoosePlacement(c.saved, c.screenWidth, c.screenHeight);
-    EXPECT_EQ(p.x, c.chosen.x);
-    EXPECT_EQ(p.y, c.chosen.y);
-    EXPECT_EQ(p.width, c.chosen.width);
-    EXPECT_EQ(p.height, c.chosen.height);
-  }
+// A pipe in place of the state file would keep the program from ending: it is reported at start
+// and at the end, and stays as it is.
+TEST_F(SettingsTest, AStateFileThatIsAPipeIsReportedAndLeftAlone) {
+  ASSERT_EQ(mkfifo(FinPath().c_str(), 0600), 0);
+  Placement saved;
+  ReadSettings(&saved);
+  platform_test::PushMessageBoxAnswer(IDCANCEL);
+  WriteSettings(startup.MainWindow);
+  auto& boxes = platform_test::MessageBoxLog();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, FinPath() + " is not a regular file");
+  EXPECT_EQ(boxes[1].text, "Cannot write: " + FinPath() + "\nReason: Not a regular file");
+  struct stat info;
+  ASSERT_EQ(lstat(FinPath().c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_NE(ReadFile(IniPath()).find("[Fonts]"), std::string::npos);
 }
 
 }  // namespace
