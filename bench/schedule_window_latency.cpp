@@ -5,44 +5,14 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <QApplication>
-
 #include "engine/engine.h"
 #include "platform/windows.h"
 #include "reports/reports.h"
 #include "resources/app/app_resources.h"
 #include "shell/app.h"
+#include "window_program.h"
 
 namespace {
-
-void PumpUntilIdle() {
-  MSG msg;
-  while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT || msg.message == WM_CLOSE) continue;
-    DispatchLoopMessage(&msg);
-  }
-}
-
-bool StartProgram() {
-  char dir[] = "/tmp/numira-bench-XXXXXX";
-  if (!mkdtemp(dir)) return false;
-  setenv("XDG_CONFIG_HOME", dir, 1);
-  static int argc = 1;
-  static char name[] = "schedule_window_latency";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-  startup.AppInstance = HINSTANCE(1);
-  RegisterAppResources();
-  InstallWindowHost();
-  if (!RegisterWindowClasses()) return false;
-  startup.MainWindow = CreateWindow(startup.AppBaseName, "Numira", WS_OVERLAPPEDWINDOW, 16, 16, 640,
-                                    480, HWND(), HMENU(), startup.AppInstance);
-  if (!startup.MainWindow) return false;
-  ShowWindow(startup.MainWindow, SW_SHOWNORMAL);
-  UpdateWindow(startup.MainWindow);
-  PumpUntilIdle();
-  return true;
-}
 
 // The window is made modeless so that the loop can stop at the end of its first paint; its owner
 // is disabled as for the modal window the menu opens.
@@ -71,7 +41,7 @@ BENCHMARK(BM_ScheduleWindowToFirstPaint)->Arg(12)->Arg(2044)->Unit(benchmark::kM
 
 int main(int argc, char** argv) {
   if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (!StartProgram()) return 1;
+  if (!StartWindowProgram("schedule_window_latency")) return 1;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

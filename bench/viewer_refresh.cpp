@@ -5,48 +5,15 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <QApplication>
-
 #include "engine/engine.h"
 #include "face/face.h"
 #include "platform/test_hooks.h"
 #include "platform/windows.h"
 #include "resources/app/app_resources.h"
 #include "shell/app.h"
+#include "window_program.h"
 
 namespace {
-
-void PumpUntilIdle() {
-  MSG msg;
-  while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT || msg.message == WM_CLOSE) continue;
-    DispatchLoopMessage(&msg);
-  }
-}
-
-// The main window at its first-start size, with an empty configuration directory.
-bool StartProgram() {
-  char dir[] = "/tmp/numira-bench-XXXXXX";
-  if (!mkdtemp(dir)) return false;
-  setenv("XDG_CONFIG_HOME", dir, 1);
-  static int argc = 1;
-  static char name[] = "viewer_refresh";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-  startup.AppInstance = HINSTANCE(1);
-  RegisterAppResources();
-  InstallWindowHost();
-  if (!RegisterWindowClasses()) return false;
-  startup.MainWindow = CreateWindow(startup.AppBaseName, "Numira", WS_OVERLAPPEDWINDOW, 16, 16, 640,
-                                    480, HWND(), HMENU(), startup.AppInstance);
-  if (!startup.MainWindow) return false;
-  startup.AcceleratorTable =
-      LoadAccelerators(startup.AppInstance, MAKEINTRESOURCE(kAcceleratorTableId));
-  ShowWindow(startup.MainWindow, SW_SHOWNORMAL);
-  UpdateWindow(startup.MainWindow);
-  PumpUntilIdle();
-  return true;
-}
 
 // Clicks the 5 key with the three register viewers closed (argument 0) or open (1): the
 // difference is what the viewers' refresh and repaint add to a key.
@@ -82,7 +49,7 @@ BENCHMARK(BM_ClickWithViewers)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!StartProgram()) return 1;
+  if (!StartWindowProgram("viewer_refresh")) return 1;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

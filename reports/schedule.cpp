@@ -18,16 +18,6 @@ constexpr Real kNegligible = 0.0001L;
 constexpr int kProgressEvery = 25;
 constexpr std::size_t kProgressLongest = 39;
 
-constexpr int kTextBadAnnuityData = 30005;
-constexpr int kTextBeginning = 25000;
-constexpr int kTextPrincipal = 25001;
-constexpr int kTextInterest = 25002;
-constexpr int kTextEnding = 25003;
-constexpr int kTextPeriod = 25004;
-constexpr int kTextBalance = 25005;
-constexpr int kTextPayment = 25006;
-constexpr int kTextBlank = 25015;
-
 Real Negligible(Real v) {
   return std::fabs(v) < kNegligible ? 0.0L : v;
 }

@@ -11,14 +11,6 @@ namespace {
 
 constexpr int kTextMonthly = 25007;
 constexpr int kTextFirstRowCaption = 25009;  // 25009-25012, then the totals 25013, 25014
-constexpr int kTextBlank = 25015;
-constexpr int kTextBeginning = 25000;
-constexpr int kTextPrincipal = 25001;
-constexpr int kTextInterest = 25002;
-constexpr int kTextEnding = 25003;
-constexpr int kTextPeriod = 25004;
-constexpr int kTextBalance = 25005;
-constexpr int kTextPayment = 25006;
 constexpr int kTextPageFooter = 7017;
 
 constexpr int kCaptionWidth = 26;

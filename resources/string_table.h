@@ -36,6 +36,16 @@ constexpr int kTextShowGoto = 20019;
 constexpr int kTextShowThreeKeys = 20020;
 constexpr int kTextShowTop = 20021;
 constexpr int kTextMathError = 30006;
+// The amortization schedule's headings and captions, shared by its list and its exported texts.
+constexpr int kTextBeginning = 25000;
+constexpr int kTextPrincipal = 25001;
+constexpr int kTextInterest = 25002;
+constexpr int kTextEnding = 25003;
+constexpr int kTextPeriod = 25004;
+constexpr int kTextBalance = 25005;
+constexpr int kTextPayment = 25006;
+constexpr int kTextBlank = 25015;
+constexpr int kTextBadAnnuityData = 30005;
 // Texts for a face without colours or without a symbol font.
 constexpr int kTextFKeyPlain = 30010;
 constexpr int kTextGKeyPlain = 30011;
