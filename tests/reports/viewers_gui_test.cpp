@@ -126,14 +126,12 @@ TEST_F(ViewerTest, ViewersOpenBesideTheMainWindowInTheirOwnOrder) {
     Pump();
     Command(c.command);
     ASSERT_TRUE(*c.record);
-    // The viewer is placed by the size it has before it is shown: its client area (the frame
-    // comes with showing).
-    RECT m, v, client;
+    // The viewer is placed by its own rectangle, frame included, as it stands before showing.
+    RECT m, v;
     GetWindowRect(startup.MainWindow, &m);
     GetWindowRect(*c.record, &v);
-    GetClientRect(*c.record, &client);
-    EXPECT_EQ(v.left, c.x(m, client.right));
-    EXPECT_EQ(v.top, c.y(m, client.bottom));
+    EXPECT_EQ(v.left, c.x(m, v.right - v.left));
+    EXPECT_EQ(v.top, c.y(m, v.bottom - v.top));
     Command(c.command);
   }
 }
