@@ -412,7 +412,9 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
 // --- System metrics -----------------------------------------------------------------------------
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
+constexpr int SM_CXVSCROLL = 2;
 constexpr int SM_CYCAPTION = 4;
+constexpr int SM_CXBORDER = 5;
 constexpr int SM_CXICON = 11;
 constexpr int SM_CYICON = 12;
 constexpr int SM_CYMENU = 15;

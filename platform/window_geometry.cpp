@@ -1,9 +1,11 @@
 // Window geometry, showing, state and focus: sizes and places of frames and children, WM_SIZE,
 // showing and hiding, enabling, the focus and the active window, capture, screen metrics.
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
 #include <QWindow>
 #include <algorithm>
 #include <vector>
@@ -563,6 +565,11 @@ int GetSystemMetrics(int index) {
       return ScreenRect().width();
     case SM_CYSCREEN:
       return ScreenRect().height();
+    case SM_CXVSCROLL:
+      // The scroll bar the controls really show, as the style draws it.
+      return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    case SM_CXBORDER:
+      return 1;
     case SM_CYCAPTION:
       return 20;
     case SM_CXICON:

@@ -68,10 +68,14 @@ void ReportFault(HWND dialog, const MathError& fault) {
   if (IsWindow(dialog)) EndDialog(dialog, 0);
 }
 
-// W: the list's outer width over the width of a blank in the fixed font (16-bit, truncated).
+// W: the list's width over the width of a blank in the fixed font (16-bit, truncated). The width
+// is the outer width less the scroll bar and the border: measured across them, the last digits of
+// the ending balance would lie under the scroll bar.
 int ListWidthInChars(HWND list) {
   RECT r;
   GetWindowRect(list, &r);
+  const int inside =
+      (r.right - r.left) - GetSystemMetrics(SM_CXVSCROLL) - 2 * GetSystemMetrics(SM_CXBORDER);
   HDC dc = GetDC(list);
   HFONT old = SelectObject(dc, HFONT(GetStockObject(ANSI_FIXED_FONT)));
   SIZE blank{};
@@ -79,7 +83,8 @@ int ListWidthInChars(HWND list) {
   SelectObject(dc, old);
   ReleaseDC(list, dc);
   if (blank.cx <= 0) return 0;
-  return static_cast<uint16_t>(r.right - r.left) / static_cast<uint16_t>(blank.cx);
+  if (inside <= 0) return 0;
+  return static_cast<uint16_t>(inside) / static_cast<uint16_t>(blank.cx);
 }
 
 // False when the window went away (a fault, the list refusing a line, or a message dispatched

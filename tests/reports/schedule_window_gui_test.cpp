@@ -1,8 +1,13 @@
 // The schedule window, its clipboard copy, its printout and its graph, driven offscreen through
 // their messages: the window is made modeless here so that the test can read its controls.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+
+#include "platform/window_internal.h"
 #include "reports/reports.h"
 #include "reports/schedule_windows.h"
 #include "resources/string_table.h"
@@ -131,6 +136,32 @@ TEST_F(ScheduleWindowTest, ShowsTheRowsTotalsAndSummaryOfTheLoan) {
   Close();
   EXPECT_FALSE(ScheduleWindowOpen);
   EXPECT_TRUE(scheduleWindow.rows.rows.empty());  // released: no copy is pending
+}
+
+// The list is as wide as its lines: no digit of the last column hides under the scroll bar.
+TEST_F(ScheduleWindowTest, EveryLineFitsBesideTheScrollBar) {
+  KeyLoan();
+  ASSERT_TRUE(Open());
+  HWND list = GetDlgItem(dialog, 501);
+  auto* area = qobject_cast<QAbstractScrollArea*>(platform_internal::Win(list)->widget.data());
+  ASSERT_TRUE(area);
+  ASSERT_TRUE(area->verticalScrollBar()->isVisible());
+  const int visible = area->viewport()->width();
+  HDC dc = GetDC(list);
+  HFONT old = SelectObject(dc, HFONT(GetStockObject(ANSI_FIXED_FONT)));
+  int widest = 0;
+  for (int row : {0, 359}) {
+    char line[128];
+    int length =
+        static_cast<int>(SendMessage(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(line)));
+    SIZE size{};
+    GetTextExtentPoint(dc, line, length, &size);
+    widest = std::max(widest, static_cast<int>(size.cx));
+  }
+  SelectObject(dc, old);
+  ReleaseDC(list, dc);
+  EXPECT_GT(widest, visible * 3 / 4);  // the wide layout fills the list
+  EXPECT_LE(widest, visible);
 }
 
 TEST_F(ScheduleWindowTest, TermsAndTheGraphButtonFollowN) {
