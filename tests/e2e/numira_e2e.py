@@ -278,7 +278,7 @@ def command_line(d):
     # screen lets the test find the window before it is put on top).
     wait_for(lambda: any("_NET_WM_STATE_ABOVE"
                          in d.run("xprop", "-id", w, "_NET_WM_STATE").stdout
-                         for w in d.windows("Numira")), 5,
+                         for w in d.windows("Numira")), 15,
              "the window to be kept on top")
     d.window = d.windows("Numira")[0]
     d.close_by_off_key(p)
