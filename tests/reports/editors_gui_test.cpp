@@ -20,14 +20,7 @@ LRESULT ScriptProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 HWND ScriptWindow() {
-  static HWND window = [] {
-    WNDCLASS wc;
-    wc.lpfnWndProc = ScriptProc;
-    wc.lpszClassName = "EditorScript";
-    RegisterClass(&wc);
-    return CreateWindow("EditorScript", "", WS_POPUP, 0, 0, 1, 1, HWND(), HMENU(),
-                        startup.AppInstance);
-  }();
+  static HWND window = shell_test::HelperWindow("EditorScript", ScriptProc);
   return window;
 }
 

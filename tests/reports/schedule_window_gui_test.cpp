@@ -244,13 +244,7 @@ LRESULT RecorderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 TEST_F(ScheduleWindowTest, OneMessageIsDispatchedBeforeEveryOddRow) {
-  WNDCLASS wc;
-  wc.lpfnWndProc = RecorderProc;
-  wc.hInstance = startup.AppInstance;
-  wc.lpszClassName = "ScheduleRecorder";
-  RegisterClass(&wc);
-  HWND recorder = CreateWindow("ScheduleRecorder", "", WS_POPUP, 0, 0, 1, 1, HWND(), HMENU(),
-                               startup.AppInstance);
+  HWND recorder = shell_test::HelperWindow("ScheduleRecorder", RecorderProc);
   struct Case {
     bool coprocessor;
     int periods;
@@ -291,13 +285,7 @@ LRESULT DestroyerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 TEST_F(ScheduleWindowTest, AWindowDestroyedBetweenRowsLeavesNoRowsBehind) {
-  WNDCLASS wc;
-  wc.lpfnWndProc = DestroyerProc;
-  wc.hInstance = startup.AppInstance;
-  wc.lpszClassName = "ScheduleDestroyer";
-  RegisterClass(&wc);
-  HWND destroyer = CreateWindow("ScheduleDestroyer", "", WS_POPUP, 0, 0, 1, 1, HWND(), HMENU(),
-                                startup.AppInstance);
+  HWND destroyer = shell_test::HelperWindow("ScheduleDestroyer", DestroyerProc);
   KeyLoan();
   PostMessage(destroyer, WM_USER + 9, 0, 0);
   HWND made = CreateDialog(startup.AppInstance, "AnnSchedule", startup.MainWindow, ANNUITYDLG);
@@ -422,13 +410,7 @@ LRESULT CancelPrintingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 TEST_F(ScheduleWindowTest, CancelInThePrintingWindowEndsTheDocumentQuietly) {
-  WNDCLASS wc;
-  wc.lpfnWndProc = CancelPrintingProc;
-  wc.hInstance = startup.AppInstance;
-  wc.lpszClassName = "PrintCanceller";
-  RegisterClass(&wc);
-  HWND canceller = CreateWindow("PrintCanceller", "", WS_POPUP, 0, 0, 1, 1, HWND(), HMENU(),
-                                startup.AppInstance);
+  HWND canceller = shell_test::HelperWindow("PrintCanceller", CancelPrintingProc);
   KeyLoan();
   ASSERT_TRUE(Open());
   std::string pdf = shell_test::ConfigDir() + "/cancelled.pdf";

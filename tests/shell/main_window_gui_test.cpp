@@ -20,15 +20,7 @@ LRESULT ViewerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 HWND MakeStandInViewer() {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASS wc;
-    wc.lpfnWndProc = ViewerProc;
-    wc.lpszClassName = "StandInViewer";
-    registered = RegisterClass(&wc) != 0;
-  }
-  return CreateWindow("StandInViewer", "", WS_POPUP, 0, 0, 10, 10, startup.MainWindow, HMENU(),
-                      startup.AppInstance);
+  return shell_test::HelperWindow("StandInViewer", ViewerProc, startup.MainWindow);
 }
 
 class KeyRoadTest : public ShellTest {

@@ -68,6 +68,17 @@ inline PumpRecord Pump() {
   return record;
 }
 
+// A hidden window of the test's own: its procedure acts on what the test posts to it, while the
+// window under test runs its own loop or pumps messages between its steps.
+inline HWND HelperWindow(const char* className, WNDPROC proc, HWND owner = HWND()) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = startup.AppInstance;
+  wc.lpszClassName = className;
+  RegisterClass(&wc);
+  return CreateWindow(className, "", WS_POPUP, 0, 0, 1, 1, owner, HMENU(), startup.AppInstance);
+}
+
 // The program as WinMain sets it up, once: classes, resources, host, and the main window at
 // (16, 16), 400 x 300. No sound server answers unless the test keeps the one it named.
 inline void StartProgramOnce(bool keepSoundServer = false) {

@@ -22,15 +22,7 @@ class PauseTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    static bool registered = false;
-    if (!registered) {
-      WNDCLASS wc;
-      wc.lpfnWndProc = CountingProc;
-      wc.lpszClassName = "PauseCounter";
-      registered = RegisterClass(&wc) != 0;
-    }
-    window_ = CreateWindow("PauseCounter", "", WS_POPUP, 0, 0, 10, 10, HWND(), HMENU(),
-                           startup.AppInstance);
+    window_ = shell_test::HelperWindow("PauseCounter", CountingProc);
     ASSERT_TRUE(window_);
     served = 0;
   }
