@@ -19,27 +19,17 @@ import os
 import shutil
 import statistics
 import subprocess
+import sys
 import tempfile
 import time
 
+# The X server of a test of its own, shared by the tests and the benchmark.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "support"))
+from xvfb import start_xvfb, stop_xvfb  # noqa: E402
+
 FLASH_MS = 50.0
 DIGITS = ["1", "2", "3", "4", "5", "6", "7", "8", "c"]  # c is CLx: the display never fills up
-
-
-def start_xvfb(screen):
-    read, write = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"],
-        pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            raise SystemExit("Xvfb did not start")
-        number += chunk
-    os.close(read)
-    return xvfb, ":" + number.decode().strip()
 
 
 def find_window(env, name):
@@ -231,15 +221,17 @@ def main():
     args.floor = os.path.join(build, "bench", "floor_window")
     args.probe = os.path.join(build, "bench", "xdamage_probe")
 
-    xvfb, display = start_xvfb("1024x768x24")
+    xvfb, number = start_xvfb("1024x768x24")
+    if not number:
+        raise SystemExit("Xvfb did not start")
+    display = ":" + number
     runtime = tempfile.mkdtemp(prefix="numira-runtime-")
     env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime)
     env.pop("QT_QPA_PLATFORM", None)
     try:
         n, f = measure(args, env)
     finally:
-        xvfb.terminate()
-        xvfb.wait()
+        stop_xvfb(xvfb)
         shutil.rmtree(runtime, ignore_errors=True)
 
     if args.json:

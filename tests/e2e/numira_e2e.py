@@ -26,6 +26,10 @@ import sys
 import tempfile
 import time
 
+# The X server of a test of its own, shared by the tests and the benchmark.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from xvfb import start_xvfb, stop_xvfb  # noqa: E402
+
 # Places on a face of 640 x 480 (the first start on a 1024 x 768 screen), relative to the
 # window: the centres of the 7 key and of the Off key.
 SEVEN_KEY = (413, 143)
@@ -66,28 +70,13 @@ class Desktop:
         self.config = os.path.join(self.home, "config")
         os.makedirs(self.config)
         self.processes = []
-        read, write = os.pipe()
-        # -noreset: without it the server resets when its last client leaves, and a program
-        # started in that moment cannot connect (a restart in the session test).
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", screen, "-nolisten", "tcp",
-             "-noreset"],
-            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = b""
-        deadline = time.monotonic() + 10
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            chunk = os.read(read, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read)
-        check(number.strip(), "Xvfb did not start")
+        self.xvfb, display = start_xvfb(screen)
+        check(display, "Xvfb did not start")
         runtime = os.path.join(self.home, "runtime")
         os.makedirs(runtime, mode=0o700)
         # The C locale's separators (the defaults): the typed and pasted numbers mean the same
         # whatever locale the tests run in.
-        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip(),
+        self.env = dict(os.environ, DISPLAY=":" + display,
                         XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=runtime, LC_ALL="C.UTF-8")
         self.env.pop("QT_QPA_PLATFORM", None)
         self.env.pop("WAYLAND_DISPLAY", None)
@@ -97,11 +86,7 @@ class Desktop:
             if p.poll() is None:
                 p.kill()
                 p.wait()
-        self.xvfb.terminate()
-        try:
-            self.xvfb.wait(5)
-        except subprocess.TimeoutExpired:
-            self.xvfb.kill()
+        stop_xvfb(self.xvfb)
         shutil.rmtree(self.home, ignore_errors=True)
 
     def run(self, *argv, input_text=None, seconds=10):

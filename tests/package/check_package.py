@@ -25,6 +25,10 @@ import tempfile
 import time
 import xml.etree.ElementTree as ET
 
+# The X server of a test of its own, shared by the tests and the benchmark.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from xvfb import start_xvfb, stop_xvfb  # noqa: E402
+
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 MIME_TYPE = "application/x-numira-data"
 # Places on the face of 640 x 480: the Off key, the 5 key, the Options menu.
@@ -209,22 +213,10 @@ def check_window(root, scratch, artifacts):
     """The unpacked calculator on an X server of its own: the converter started from the menu,
     keys typed, x copied, a help topic shown, the window closed by its Off key, which writes the
     state file. Returns that file."""
-    read, write = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
-                             "-nolisten", "tcp", "-noreset"], pass_fds=[write],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b""
-    deadline = time.monotonic() + 10
-    while not number.endswith(b"\n") and time.monotonic() < deadline:
-        chunk = os.read(read, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read)
+    xvfb, display = start_xvfb()
     processes = []
     try:
-        if not check(number.strip(), "Xvfb did not start"):
+        if not check(display, "Xvfb did not start"):
             return None
         config = os.path.join(scratch, "config")
         runtime = os.path.join(scratch, "runtime")
@@ -235,7 +227,7 @@ def check_window(root, scratch, artifacts):
         with open(os.path.join(config, "numira", "NUMIRA.INI"), "w") as f:
             f.write("[Location]\nX=0\nY=16\nWidth=640\nHeight=480\n"
                     "[Help]\nX=630\nY=0\nWidth=385\nHeight=740\n")
-        env = dict(os.environ, DISPLAY=":" + number.decode().strip(), XDG_CONFIG_HOME=config,
+        env = dict(os.environ, DISPLAY=":" + display, XDG_CONFIG_HOME=config,
                    XDG_RUNTIME_DIR=runtime, LC_ALL="C.UTF-8")
         env.pop("QT_QPA_PLATFORM", None)
         env.pop("WAYLAND_DISPLAY", None)
@@ -308,11 +300,7 @@ def check_window(root, scratch, artifacts):
             if p.poll() is None:
                 p.kill()
                 p.wait()
-        xvfb.terminate()
-        try:
-            xvfb.wait(5)
-        except subprocess.TimeoutExpired:
-            xvfb.kill()
+        stop_xvfb(xvfb)
 
 
 def check_lintian(deb):
