@@ -197,8 +197,7 @@ int GetMapMode(HDC hdc) {
   return dc ? dc->state.mapMode : 0;
 }
 
-namespace {
-DWORD SetPair(HDC hdc, QPoint DcState::*field, int x, int y, bool extent) {
+DWORD platform_internal::SetStatePoint(HDC hdc, QPoint DcState::*field, int x, int y, bool extent) {
   DeviceContext* dc = Dc(hdc);
   if (!dc) return 0;
   if (extent && (dc->state.mapMode == MM_TEXT || x == 0 || y == 0)) return 0;
@@ -206,19 +205,18 @@ DWORD SetPair(HDC hdc, QPoint DcState::*field, int x, int y, bool extent) {
   dc->state.*field = QPoint(x, y);
   return MAKELONG(static_cast<WORD>(old.x()), static_cast<WORD>(old.y()));
 }
-}  // namespace
 
 DWORD SetWindowOrg(HDC hdc, int x, int y) {
-  return SetPair(hdc, &DcState::windowOrg, x, y, false);
+  return SetStatePoint(hdc, &DcState::windowOrg, x, y);
 }
 DWORD SetWindowExt(HDC hdc, int x, int y) {
-  return SetPair(hdc, &DcState::windowExt, x, y, true);
+  return SetStatePoint(hdc, &DcState::windowExt, x, y, true);
 }
 DWORD SetViewportOrg(HDC hdc, int x, int y) {
-  return SetPair(hdc, &DcState::viewportOrg, x, y, false);
+  return SetStatePoint(hdc, &DcState::viewportOrg, x, y);
 }
 DWORD SetViewportExt(HDC hdc, int x, int y) {
-  return SetPair(hdc, &DcState::viewportExt, x, y, true);
+  return SetStatePoint(hdc, &DcState::viewportExt, x, y, true);
 }
 
 BOOL LPtoDP(HDC hdc, POINT* points, int count) {

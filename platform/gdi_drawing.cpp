@@ -415,11 +415,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
 }
 
 DWORD MoveTo(HDC hdc, int x, int y) {
-  DeviceContext* dc = Dc(hdc);
-  if (!dc) return 0;
-  QPoint old = dc->state.position;
-  dc->state.position = QPoint(x, y);
-  return MAKELONG(static_cast<WORD>(old.x()), static_cast<WORD>(old.y()));
+  return SetStatePoint(hdc, &DcState::position, x, y);
 }
 
 BOOL LineTo(HDC hdc, int x, int y) {

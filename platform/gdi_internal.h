@@ -92,6 +92,10 @@ struct DeviceContext {
 };
 HandleTable<DeviceContext>& DeviceContexts();
 DeviceContext* Dc(HDC hdc);
+// Sets one point of a context's state (an origin, an extent, the pen position) and answers the
+// old one packed as x in the low word and y in the high word; 0 for no context. An extent is
+// left alone in MM_TEXT and when x or y is 0.
+DWORD SetStatePoint(HDC hdc, QPoint DcState::*field, int x, int y, bool extent = false);
 
 // --- The GDI service's bookkeeping --------------------------------------------------------------
 struct GdiService {

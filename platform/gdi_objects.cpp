@@ -174,11 +174,7 @@ BOOL DeleteObject(HGDIOBJ object) {
 }
 
 DWORD SetBrushOrg(HDC hdc, int x, int y) {
-  DeviceContext* dc = Dc(hdc);
-  if (!dc) return 0;
-  QPoint old = dc->state.brushOrg;
-  dc->state.brushOrg = QPoint(x, y);
-  return MAKELONG(static_cast<WORD>(old.x()), static_cast<WORD>(old.y()));
+  return SetStatePoint(hdc, &DcState::brushOrg, x, y);
 }
 
 BOOL UnrealizeObject(HBRUSH brush) {
