@@ -235,14 +235,6 @@ TEST_F(ProfileTest, ABatchOnAFileThatCannotBeReadGathersNothing) {
   EXPECT_TRUE(std::filesystem::is_directory(ConfigFile("dir.ini")));
 }
 
-std::vector<std::string> Entries(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The pid of a process that has ended.
 pid_t EndedProcess() {
   pid_t child = fork();

@@ -347,14 +347,6 @@ int WriteFixed(const std::string& path) {
   return code;
 }
 
-std::vector<std::string> Entries(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A pipe would keep the window program waiting for a writer (or a reader) that never comes: it
 // is refused at once and left as it is.
 TEST_F(DataFileTest, APipeIsNeitherReadNorWrittenUnlessAsked) {
