@@ -160,6 +160,8 @@ HWND Create(HINSTANCE instance, const DialogTemplate* t, HWND owner, DLGPROC pro
                              px(t->cx), py(t->cy), owner, HMENU(), instance);
   if (!dialog) return HWND();
   WindowRecord* w = Win(dialog);
+  // The template's size is the client area: the caption and the frame go around it.
+  SetClientSize(w, QSize(px(t->cx), py(t->cy)));
   w->dialog = state;
   w->font = state->font;
   for (int k = 0; k < t->itemCount; ++k) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/resources_internal.h"
+#include "platform/test_hooks.h"
 #include "platform/windows.h"
 #include "resources/string_table.h"
 
@@ -63,6 +64,9 @@ void AddAcceleratorTemplate(const AcceleratorTemplate* table) {
 }
 const DialogTemplate* FindDialogTemplate(const char* name) {
   return FindNamed(Registry().dialogs, name);
+}
+std::vector<const DialogTemplate*> platform_test::DialogTemplates() {
+  return Registry().dialogs;
 }
 const MenuTemplate* FindMenuTemplate(const char* name) {
   return FindNamed(Registry().menus, name);

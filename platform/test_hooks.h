@@ -10,7 +10,12 @@
 
 #include "platform/types.h"
 
+struct DialogTemplate;
+
 namespace platform_test {
+
+// Every dialog template the program registered, in the order registered.
+std::vector<const DialogTemplate*> DialogTemplates();
 
 // Screen capabilities reported by GetDeviceCaps for the display (0 keeps the real value).
 void SetScreenCaps(int width, int height, int colors);

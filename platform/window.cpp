@@ -243,10 +243,15 @@ HWND CreateWindow(const char* className, const char* title, DWORD style, int x, 
     Windowing().topLevels.push_back(h);
     QWidget* frame = MakeFrameWidget(h);
     w->frame = frame;
+    // An overlapped window always has a caption; a pop-up has one only with both caption bits,
+    // and without it the window manager adds nothing. Such a pop-up of its own (no owner) is a
+    // splash screen to the window manager, an owned one a tool window kept above its owner.
     Qt::WindowFlags flags = Qt::Window;
-    if (style & WS_POPUP)
-      flags = (style & WS_CAPTION) ? Qt::Dialog : (Qt::Tool | Qt::FramelessWindowHint);
-    if (!(style & WS_CAPTION) && !(style & WS_POPUP)) flags = Qt::Window;
+    if (style & WS_POPUP) {
+      flags = HasCaption(style)
+                  ? Qt::Dialog
+                  : (w->owner ? Qt::Tool : Qt::SplashScreen) | Qt::FramelessWindowHint;
+    }
     frame->setWindowFlags(flags);
     frame->setWindowTitle(ToUnicode(w->text.c_str(), -1, ANSI_CHARSET));
     if (cls->wc.hIcon) frame->setWindowIcon(WindowIcon(cls->wc.hIcon));

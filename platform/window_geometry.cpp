@@ -43,16 +43,44 @@ void RaiseFrame(WindowRecord* w) {
   }
 }
 
+bool HasCaption(DWORD style) {
+  return (style & WS_CAPTION) == WS_CAPTION;
+}
+
+namespace {
+
+bool Undecorated(DWORD style) {
+  return (style & WS_POPUP) && !HasCaption(style);
+}
+
+int MenuHeight(const WindowRecord* w) {
+  return w->menuBar ? w->menuBar->sizeHint().height() : 0;
+}
+
+}  // namespace
+
+int OwnBorder(const WindowRecord* w) {
+  return !w->parent && Undecorated(w->style) && (w->style & WS_BORDER) ? 1 : 0;
+}
+
 void LayoutFrame(WindowRecord* w) {
   if (!w || !w->frame || !w->widget) return;
-  int menuHeight = 0;
-  if (w->menuBar) {
-    menuHeight = w->menuBar->sizeHint().height();
-    w->menuBar->setGeometry(0, 0, w->frame->width(), menuHeight);
-  }
-  QRect client(0, menuHeight, w->frame->width(), std::max(0, w->frame->height() - menuHeight));
+  const int menuHeight = MenuHeight(w), border = OwnBorder(w);
+  const QRect inside = w->frame->rect().marginsRemoved(QMargins(border, border, border, border));
+  if (w->menuBar) w->menuBar->setGeometry(inside.x(), inside.y(), inside.width(), menuHeight);
+  QRect client(inside.x(), inside.y() + menuHeight, std::max(0, inside.width()),
+               std::max(0, inside.height() - menuHeight));
   if (w->widget->geometry() != client) w->widget->setGeometry(client);
   ClientResized(w);
+}
+
+void SetClientSize(WindowRecord* w, QSize client) {
+  if (!w || !w->frame) return;
+  const int border = OwnBorder(w);
+  w->pendingOuterSize = QSize();
+  w->frame->resize(std::max(1, client.width() + 2 * border),
+                   std::max(1, client.height() + MenuHeight(w) + 2 * border));
+  LayoutFrame(w);
 }
 
 void NotifySize(WindowRecord* w, bool force) {
@@ -324,7 +352,10 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
   // the window shows or not (the shut-down reads it after hiding the window).
   if (w->frame->isVisible()) FrameChanged(w);
   const QRect client = w->frame->geometry();
-  set(w->frame->isVisible() ? w->frame->frameGeometry() : client.marginsAdded(w->decoration));
+  // Not shown yet, a captioned window has the frame the window manager gave the others.
+  QMargins decoration = w->decoration;
+  if (decoration.isNull() && !Undecorated(w->style)) decoration = Windowing().captionDecoration;
+  set(w->frame->isVisible() ? w->frame->frameGeometry() : client.marginsAdded(decoration));
   return TRUE;
 }
 
@@ -336,6 +367,7 @@ void platform_internal::FrameChanged(WindowRecord* w) {
                             outer.right() - client.right(), outer.bottom() - client.bottom());
   if (decoration.isNull()) return;
   w->decoration = decoration;
+  Windowing().captionDecoration = decoration;
   if (!w->pendingOuterSize.isValid()) return;
   const QSize outerSize = w->pendingOuterSize;
   w->pendingOuterSize = QSize();

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QIcon>
 #include <QImage>
+#include <QMargins>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
@@ -116,6 +117,14 @@ void PresentDrawn(bool now);
 void PresentIfFrameDue();
 // Lays out a top-level window's menu bar and client widget after its frame changed size.
 void LayoutFrame(WindowRecord* w);
+// A caption takes both of its bits: a window with only one of them has none.
+bool HasCaption(DWORD style);
+// The border a top-level window draws itself, in pixels: a bordered pop-up without caption is
+// left undecorated by the window manager, so its one-pixel line is the layer's own.
+int OwnBorder(const WindowRecord* w);
+// Sizes a top-level window by its client area (a dialog's template size): the menu bar and the
+// window's own border are added to it, and the window manager's frame goes around them.
+void SetClientSize(WindowRecord* w, QSize client);
 // A top-level window's Qt window moved, changed size or showed: notes the window manager's frame
 // and gives the client the outer size asked for before the frame was known.
 void FrameChanged(WindowRecord* w);
@@ -149,6 +158,9 @@ struct WindowService {
   bool builtinsRegistered = false;
   bool drawnUnpresented = false;
   std::chrono::steady_clock::time_point drawnSince;  // the oldest drawing not yet pushed
+  // The window manager's frame around a captioned window, as last seen: the outer rectangle of a
+  // window not yet shown includes the frame it will get.
+  QMargins captionDecoration;
 };
 WindowService& Windowing();
 

@@ -142,6 +142,13 @@ class FrameWidget : public QWidget {
     QWidget::mouseMoveEvent(e);
     if (Win(hwnd_)) MouseOver(hwnd_, HTCAPTION, WM_MOUSEMOVE);
   }
+  void paintEvent(QPaintEvent*) override {
+    WindowRecord* w = Win(hwnd_);
+    if (!w || !OwnBorder(w)) return;
+    QPainter p(this);
+    p.setPen(Qt::black);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
 
  private:
   HWND hwnd_;
