@@ -65,8 +65,7 @@ TEST_F(DialogTemplates, EachClientAreaIsItsTemplateSizeAndHoldsItsControls) {
 
     for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
       const RECT r = PlaceOf(c);
-      EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right &&
-                  r.bottom <= client.bottom)
+      EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
           << name << " control " << GetDlgCtrlID(c) << " at " << r.left << "," << r.top << " "
           << r.right << "," << r.bottom << " outside " << client.right << "x" << client.bottom;
     }
