@@ -5,8 +5,10 @@ xclip, a number pasted from xclip, the window closed by its Off key, the state a
 checked, the state found again at the next start, a second copy activating the first, a data file
 named on the command line, the option Always on Top kept from the settings; the help window
 opened by F1, by context-help mode and by F1 in an open menu; the state saved when the program is
-ended by a signal or loses its display, and the placement kept exactly over five restarts under a
-window manager. Screenshots of the face and of the help window are kept under the build directory.
+ended by a signal or loses its display, and the placement kept exactly over five restarts. Every
+case runs under a window manager (openbox), as on a user's desktop: the dialogs' client areas are
+checked against their template sizes with the frame around them, and the splash has no frame.
+Screenshots of the face and of the help window are kept under the build directory.
 
     numira_e2e.py CASE --numira PATH --artifacts DIR
 
@@ -30,11 +32,11 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from xvfb import start_xvfb, stop_xvfb  # noqa: E402
 
-# Places on a face of 640 x 480 (the first start on a 1024 x 768 screen), relative to the
-# window: the centres of the 7 key and of the Off key.
-SEVEN_KEY = (413, 143)
-FIVE_KEY = (474, 238)
-OFF_KEY = (40, 427)
+# Places on a face of 640 x 480 with the window manager's frame (the first start on a 1024 x 768
+# screen), relative to the client window: the centres of the 7, 5 and Off keys.
+SEVEN_KEY = (412, 136)
+FIVE_KEY = (474, 226)
+OFF_KEY = (40, 405)
 FILE_MENU = (20, 8)
 # The search field of the help window at its narrowest, relative to that window.
 SEARCH_FIELD = (256, 21)
@@ -80,12 +82,20 @@ class Desktop:
                         XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=runtime, LC_ALL="C.UTF-8")
         self.env.pop("QT_QPA_PLATFORM", None)
         self.env.pop("WAYLAND_DISPLAY", None)
+        # The window manager of a user's desktop, which frames and places the windows.
+        self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        wait_for(lambda: self.run("xprop", "-root",
+                                  "_NET_SUPPORTING_WM_CHECK").stdout.count("window id"),
+                 10, "the window manager")
 
     def close(self):
         for p in self.processes:
             if p.poll() is None:
                 p.kill()
                 p.wait()
+        self.wm.kill()
+        self.wm.wait()
         stop_xvfb(self.xvfb)
         shutil.rmtree(self.home, ignore_errors=True)
 
@@ -356,12 +366,21 @@ def hidpi(d):
     # screenshot shows its text and lines drawn at the screen's resolution.
     d.env["QT_SCALE_FACTOR"] = "2"
     p = d.start_numira()
-    geometry = d.run("xdotool", "getwindowgeometry", d.window).stdout
-    width = int(re.search(r"Geometry: (\d+)x", geometry).group(1))
-    check(width == 1000, "the window is %d pixels wide: %s" % (width, geometry))
+    wait_for(lambda: frame_extents(d, d.window)[2] > 0, 10, "the main window's frame")
+    # The frame's sides of one pixel are half a unit each, which the program sees as a whole one.
+    width = outer_geometry(d, d.window)[2]
+    check(998 <= width <= 1000, "the window is %d pixels wide with its frame %r"
+          % (width, frame_extents(d, d.window)))
     d.type("1234.5")
     d.copied_x("1234.5")
     d.screenshot("numira-scale-2.png")
+    # A dialog's client area is its template's size at twice the pixels.
+    d.key("alt+h", "a")
+    about = check_client_size(d, "About...", 2)
+    d.run("xdotool", "windowfocus", "--sync", about)
+    d.key("Return")
+    wait_for(lambda: not d.windows("About..."), 10, "the About box to close")
+    d.focus()
     d.key("ctrl+q")
     check(p.wait(10) == 0, "numira ended with status %s" % p.returncode)
 
@@ -390,11 +409,8 @@ def ended_from_outside(d):
 
 
 def placement(d):
-    # Under a window manager, which puts a frame around the window: five restarts end where the
-    # first one began, because the place saved and the place restored are the same rectangle.
-    wm = d.start("openbox")
-    wait_for(lambda: d.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout.count("window id"),
-             10, "the window manager")
+    # The window manager puts a frame around the window: five restarts end where the first one
+    # began, because the place saved and the place restored are the same rectangle.
     state = os.path.join(d.config, "numira")
     os.makedirs(state, exist_ok=True)
     location = "[Location]\nX=101\nY=100\nWidth=500\nHeight=400\n"
@@ -406,14 +422,49 @@ def placement(d):
         check(p.wait(10) == 0, "numira ended with status %s" % p.returncode)
         ini = d.file("NUMIRA.INI")
         check(location in ini, "after start %d the placement is %r" % (run + 1, ini))
-    wm.terminate()
 
 
 def window_geometry(d, window):
-    """(x, y, width, height) of a window, as xdotool reports it."""
+    """(x, y, width, height) of a window's client area, as xdotool reports it."""
     out = d.run("xdotool", "getwindowgeometry", "--shell", window).stdout
     values = dict(line.split("=", 1) for line in out.split() if "=" in line)
     return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+def frame_extents(d, window):
+    """The window manager's frame (left, right, top, bottom); zeros for none."""
+    out = d.run("xprop", "-id", window, "_NET_FRAME_EXTENTS").stdout
+    found = re.search(r"=\s*(\d+), (\d+), (\d+), (\d+)", out)
+    return tuple(int(v) for v in found.groups()) if found else (0, 0, 0, 0)
+
+
+def outer_geometry(d, window):
+    """(x, y, width, height) of a window with the window manager's frame."""
+    x, y, width, height = window_geometry(d, window)
+    left, right, top, bottom = frame_extents(d, window)
+    return (x - left, y - top, width + left + right, height + top + bottom)
+
+
+# The client areas of the dialogs: each template's size in dialog units, in pixels at a scale
+# factor of 1, as measured without a window manager.
+CLIENT_SIZES = {"Stack": (252, 136), "Financial Registers": (319, 136),
+                "Statistics Registers": (303, 136), "Edit Registers...": (464, 289),
+                "Edit Cash Flows": (558, 425), "About...": (405, 220),
+                "Amortization Schedule": (686, 418), "Amortization Graph": (585, 346)}
+
+
+def check_client_size(d, title, scale=1):
+    """Waits for the dialog titled `title`, framed by the window manager, and checks that its
+    client area is the template's size; answers the window."""
+    window = wait_for(lambda: d.windows(title), 10, title)[0]
+    wait_for(lambda: frame_extents(d, window)[2] > 0, 10, "the frame of " + title)
+    expected = tuple(v * scale for v in CLIENT_SIZES[title])
+    try:
+        wait_for(lambda: window_geometry(d, window)[2:] == expected, 5, "the size of " + title)
+    except Failure:
+        raise Failure("%s is %r inside, not %r" % (title, window_geometry(d, window)[2:],
+                                                   expected))
+    return window
 
 
 def crop_differs(before, after, box):
@@ -429,11 +480,12 @@ def viewers(d):
     # the keyboard with the calculator, so Enter is the calculator's ENTER.
     p = d.start_numira()
     d.key("alt+s", "s")
-    viewer = wait_for(lambda: d.windows("Stack"), 10, "the stack viewer")[0]
-    main = window_geometry(d, d.window)
+    viewer = check_client_size(d, "Stack")
+    main = outer_geometry(d, d.window)
+    beside = outer_geometry(d, viewer)
+    check(beside[0] == main[0] + main[2] and beside[1] == main[1],
+          "the viewer is at %r beside the main window at %r" % (beside, main))
     place = window_geometry(d, viewer)
-    check(place[0] == main[0] + main[2] and place[1] == main[1],
-          "the viewer is at %r beside the main window at %r" % (place, main))
     time.sleep(0.3)
     before = d.screenshot("stack-viewer-before.png")
     d.type("5")
@@ -447,9 +499,10 @@ def viewers(d):
     check(crop_differs(before, after, rows), "the viewer's x and y did not change")
     check(d.windows("Stack"), "the stack viewer closed")
     d.key("alt+s", "f")
-    wait_for(lambda: d.windows("Financial Registers"), 10, "the financial register viewer")
+    check_client_size(d, "Financial Registers")
+    d.focus()
     d.key("alt+s", "t")
-    wait_for(lambda: d.windows("Statistics Registers"), 10, "the statistics register viewer")
+    check_client_size(d, "Statistics Registers")
     time.sleep(0.3)
     d.screenshot("register-viewers.png")
     # The menu entry again closes the viewer.
@@ -462,7 +515,7 @@ def editors(d):
     p = d.start_numira()
     # The storage registers: 42 into register 0, OK by Enter, then RCL 0.
     d.key("alt+e", "s")
-    editor = wait_for(lambda: d.windows("Edit Registers..."), 10, "the register editor")[0]
+    editor = check_client_size(d, "Edit Registers...")
     d.run("xdotool", "windowfocus", "--sync", editor)
     d.type("42")
     time.sleep(0.2)
@@ -475,7 +528,7 @@ def editors(d):
 
     # The cash flows: -1000, 500, 600 with k = 2 at 10 %, Calculate, Copy.
     d.key("alt+e", "f")
-    editor = wait_for(lambda: d.windows("Edit Cash Flows"), 10, "the cash-flow editor")[0]
+    editor = check_client_size(d, "Edit Cash Flows")
     d.run("xdotool", "windowfocus", "--sync", editor)
     d.type("-1000")
     d.key("Tab", "Tab")       # the count of flow 0, then flow 1
@@ -536,9 +589,22 @@ def splash_about(d):
     check("numira" in first, "no splash window appeared")
     check("Numira" in first, "no main window appeared")
     check(first["numira"] <= first["Numira"], "the main window appeared before the splash")
-    time.sleep(0.5)
+    # No frame from the window manager: a splash screen, bordered by its own black line, centred,
+    # with the whole template inside.
+    splash = visible_named(d, "numira")
+    check(splash, "the splash closed at once")
+    check(frame_extents(d, splash[0]) == (0, 0, 0, 0),
+          "the splash has a frame %r" % (frame_extents(d, splash[0]),))
+    kind = d.run("xprop", "-id", splash[0], "_NET_WM_WINDOW_TYPE").stdout
+    check("_NET_WM_WINDOW_TYPE_SPLASH" in kind, "the splash is of the type " + kind)
+    x, y, width, height = window_geometry(d, splash[0])
+    check((width, height) == (308, 192), "the splash is %dx%d" % (width, height))
+    check((x, y) == ((1024 - width) // 2, (768 - height) // 2), "the splash is at %d,%d" % (x, y))
+    time.sleep(0.3)
     if visible_named(d, "numira"):
-        d.screenshot("splash.png")
+        shot = d.screenshot("splash.png")
+        for edge in ((x, y + height - 1, width, 1), (x + width - 1, y, 1, height)):
+            check(colours_in(shot, edge) == {"0,0,0"}, "the splash's border at %r" % (edge,))
     wait_for(lambda: not visible_named(d, "numira"), 4 - (time.monotonic() - first["numira"]),
              "the splash to close within 4 s")
     d.window = d.windows("Numira")[0]
@@ -546,7 +612,7 @@ def splash_about(d):
     d.click(HELP_MENU)
     time.sleep(0.3)
     d.key("a")
-    wait_for(lambda: d.windows("About..."), 10, "the About box")
+    check_client_size(d, "About...")
     time.sleep(0.5)
     d.screenshot("about.png")
     d.key("Return")
@@ -652,7 +718,13 @@ def clipboard_as(d, target):
 
 def colours(path):
     """The colours of a screenshot, as "r,g,b" texts."""
-    result = subprocess.run(["convert", path, "-format", "%c", "histogram:info:-"],
+    return colours_in(path, None)
+
+
+def colours_in(path, box):
+    """The colours of a screenshot inside box (x, y, width, height; None for all)."""
+    crop = ["-crop", "%dx%d+%d+%d" % (box[2], box[3], box[0], box[1])] if box else []
+    result = subprocess.run(["convert", path] + crop + ["-format", "%c", "histogram:info:-"],
                             capture_output=True, text=True, timeout=30)
     found = set()
     for line in result.stdout.splitlines():
@@ -664,7 +736,7 @@ def colours(path):
 def open_schedule(d):
     d.focus()
     d.key("alt+s", "a")
-    window = wait_for(lambda: d.windows("Amortization Schedule"), 10, "the schedule window")[0]
+    window = check_client_size(d, "Amortization Schedule")
     focus_dialog(d, window)
     return window
 
@@ -716,7 +788,7 @@ def schedule(d):
     left = clipboard_as(d, "text/csv")
     check(left == "", "the copy outlived a new schedule window: %r" % left[:300])
     d.key("alt+g")
-    wait_for(lambda: d.windows("Amortization Graph"), 10, "the graph window")
+    check_client_size(d, "Amortization Graph")
     time.sleep(0.5)
     seen = colours(d.screenshot("schedule-graph.png"))
     for colour, what in (("255,0,0", "interest red"), ("0,255,0", "principal green"),
