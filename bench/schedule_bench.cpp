@@ -12,7 +12,7 @@
 #include "engine/engine.h"
 #include "engine/recording_host.h"
 #include "finance/tvm.h"
-#include "reports/schedule_text.h"
+#include "reports/core/schedule_text.h"
 
 namespace {
 

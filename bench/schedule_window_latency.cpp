@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "platform/windows.h"
 #include "reports/reports.h"
-#include "resources/app/app_resources.h"
+#include "resources/app_resources.h"
 #include "shell/app.h"
 #include "window_program.h"
 

@@ -9,7 +9,7 @@
 #include "face/face.h"
 #include "platform/test_hooks.h"
 #include "platform/windows.h"
-#include "resources/app/app_resources.h"
+#include "resources/app_resources.h"
 #include "shell/app.h"
 #include "window_program.h"
 

@@ -6,7 +6,7 @@
 #include <QApplication>
 
 #include "platform/windows.h"
-#include "resources/app/app_resources.h"
+#include "resources/app_resources.h"
 #include "shell/app.h"
 
 void PumpUntilIdle() {

@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "cli/line_editor.h"
+#include "core/data_file.h"
+#include "core/profile.h"
 #include "engine/engine.h"
 #include "engine/key_names.h"
 #include "engine/key_table.h"
 #include "engine/recording_host.h"
-#include "platform/profile.h"
-#include "reports/schedule_text.h"
-#include "resources/string_table.h"
-#include "shell/data_file.h"
+#include "reports/core/schedule_text.h"
+#include "strings/string_table.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/schedule_text.h"
+#include "reports/core/schedule_text.h"
 
 // The options and tokens of the command line.
 struct ConsoleOptions {

@@ -3,9 +3,9 @@
 #include <cfloat>
 #include <cmath>
 
-#include "engine/checked_math.h"
 #include "engine/engine.h"
 #include "engine/handlers.h"
+#include "numeric/checked_math.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/checked_math.h"
 #include "engine/engine.h"
 #include "engine/handlers.h"
-#include "engine/number_text.h"
-#include "resources/string_table.h"
+#include "numeric/checked_math.h"
+#include "numeric/number_text.h"
+#include "strings/string_table.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/engine.h"
-#include "resources/string_table.h"
+#include "strings/string_table.h"
 
 namespace {
 

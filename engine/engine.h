@@ -7,7 +7,7 @@
 
 #include "engine/engine_host.h"
 #include "engine/machine_state.h"
-#include "engine/number_format.h"
+#include "numeric/number_format.h"
 
 // Key sources, set in machine.keySource by the caller of ProcessKey.
 constexpr int16_t kSourceClick = 1;
@@ -29,7 +29,7 @@ void SetExponent(int16_t value, bool negative);
 void ClearExponent();
 uint16_t GetAnnunciators();  // the display's mode bits (BEGIN, D.MY, C, PRGM)
 
-// --- Display formatting (FormatReal and Group: engine/number_format.h) ---------------------------
+// --- Display formatting (FormatReal and Group: numeric/number_format.h) --------------------------
 
 // FormatReal with the calculator's display setting (FIX or SCI with displayDigits).
 const char* DisplayTextOf(Real value, char* integerText = nullptr, char* fractionText = nullptr,

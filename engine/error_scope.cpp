@@ -1,7 +1,7 @@
 // The scoped route that turns a command's errors into message boxes (see error_scope.h).
 #include "engine/error_scope.h"
 
-#include "resources/string_table.h"
+#include "strings/string_table.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/checked_math.h"
+#include "numeric/checked_math.h"
 
 // True for the codes of trapped errors (1..7, 127, 129, 131..135, 140), whose texts are
 // 15500 + code.

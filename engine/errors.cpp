@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/error_scope.h"
-#include "resources/string_table.h"
+#include "strings/string_table.h"
 
 namespace {
 

@@ -8,16 +8,16 @@
 #include <optional>
 #include <vector>
 
-#include "engine/checked_math.h"
 #include "engine/engine.h"
 #include "engine/handlers.h"
-#include "engine/number_text.h"
 #include "finance/amortization.h"
 #include "finance/bonds.h"
 #include "finance/calendar.h"
 #include "finance/cash_flows.h"
 #include "finance/tvm.h"
-#include "resources/string_table.h"
+#include "numeric/checked_math.h"
+#include "numeric/number_text.h"
+#include "strings/string_table.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "engine/key_table.h"
 
 #include "engine/handlers.h"
-#include "resources/string_table.h"
+#include "strings/string_table.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/key_table.h"
-#include "engine/real.h"
+#include "numeric/real.h"
 
 // Annunciator bits.
 constexpr uint16_t kAnnF = 0x01;

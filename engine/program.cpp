@@ -6,7 +6,7 @@
 #include "engine/engine.h"
 #include "engine/handlers.h"
 #include "engine/key_table.h"
-#include "resources/string_table.h"
+#include "strings/string_table.h"
 
 namespace {
 

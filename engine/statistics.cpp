@@ -1,9 +1,9 @@
 // Two-variable statistics: the sums in R1..R6 and the functions derived from them. The sums are
 // not checked: a division by zero or the root of a negative number ends the key as a trapped
 // error, leaving the stack lifts already made.
-#include "engine/checked_math.h"
 #include "engine/engine.h"
 #include "engine/handlers.h"
+#include "numeric/checked_math.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "app/context.h"
 #include "engine/machine_state.h"
-#include "engine/number_format.h"
 #include "face/face.h"
-#include "resources/string_table.h"
+#include "numeric/number_format.h"
+#include "strings/string_table.h"
 
 // The records this file owns (face/face.h).
 SplashState splash;

@@ -9,7 +9,7 @@
 #include "engine/key_table.h"
 #include "engine/machine_state.h"
 #include "face/face.h"
-#include "resources/app/app_resources.h"
+#include "resources/app_resources.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "app/context.h"
 #include "engine/engine.h"
 #include "face/face.h"
-#include "resources/string_table.h"
+#include "strings/string_table.h"
 
 DisplayState displayState;
 

@@ -10,7 +10,7 @@
 #include "app/context.h"
 #include "engine/key_table.h"
 #include "face/face.h"
-#include "resources/string_table.h"
+#include "strings/string_table.h"
 
 FaceResources face;
 bool faceResourcesReady = false;

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/checked_math.h"
 #include "finance/tvm.h"
+#include "numeric/checked_math.h"
 
 Real WholePeriods(Real i, Real pv, Real pmt, Real fv, int16_t begin) {
   // Kept as a whole Real rather than a 16-bit count, so a very long loan is not wrapped.

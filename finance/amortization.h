@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/real.h"
+#include "numeric/real.h"
 
 // Principal and interest parts of a run of payments (negative when paid, for a positive loan).
 struct AmortizedPayments {

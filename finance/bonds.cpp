@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/checked_math.h"
 #include "finance/root_finder.h"
+#include "numeric/checked_math.h"
 
 namespace {
 

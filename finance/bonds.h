@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/real.h"
 #include "finance/calendar.h"
+#include "numeric/real.h"
 
 // --- Bonds ---------------------------------------------------------------------------------------
 

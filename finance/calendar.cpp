@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/number_format.h"
-#include "resources/string_table.h"
+#include "numeric/number_format.h"
+#include "strings/string_table.h"
 
 namespace {
 

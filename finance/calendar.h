@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/real.h"
+#include "numeric/real.h"
 
 struct Date {
   int16_t year;

@@ -4,8 +4,8 @@
 #include <cfloat>
 #include <cmath>
 
-#include "engine/checked_math.h"
 #include "finance/root_finder.h"
+#include "numeric/checked_math.h"
 
 namespace {
 

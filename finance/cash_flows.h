@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/real.h"
+#include "numeric/real.h"
 
 // The number of flow groups a store holds (groups 0..20) and the largest repeat count.
 constexpr int kFlowGroups = 21;

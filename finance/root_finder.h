@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/real.h"
+#include "numeric/real.h"
 
 // The residual of one solve: a function of the candidate rate, with every other quantity of its
 // equation bound by the caller for the duration of that solve.

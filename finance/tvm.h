@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/real.h"
+#include "numeric/real.h"
 
 // n split into N, its whole periods truncated toward zero, and the fraction f = n - N, which
 // keeps the sign of n. An odd period exists when |f| > kOddPeriodThreshold.

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/clipboard_number.h"
 #include "engine/machine_state.h"
-#include "shell/clipboard_number.h"
 
 namespace {
 

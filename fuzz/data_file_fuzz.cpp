@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
+#include "core/data_file.h"
 #include "engine/engine.h"
 #include "engine/recording_host.h"
 #include "scratch_file.h"
-#include "shell/data_file.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "engine/engine.h"
 #include "engine/recording_host.h"
-#include "reports/field_values.h"
-#include "reports/viewer_text.h"
+#include "reports/core/field_values.h"
+#include "reports/core/viewer_text.h"
 
 namespace {
 

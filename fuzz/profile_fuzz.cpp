@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/profile.h"
+#include "core/profile.h"
 #include "scratch_file.h"
 
 namespace {

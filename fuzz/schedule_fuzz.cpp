@@ -15,7 +15,7 @@
 
 #include "engine/engine.h"
 #include "engine/recording_host.h"
-#include "reports/schedule_text.h"
+#include "reports/core/schedule_text.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/settings_file.h"
 #include "scratch_file.h"
-#include "shell/settings_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The help engine: WinHelp opens the program's help file (numira.hlp, see platform/help_file.h)
+// The help engine: WinHelp opens the program's help file (numira.hlp, see core/help_file.h)
 // in the one help window of the program and shows a topic in it, the index or the topic on using
 // help, or closes it. Plain declarations; no Qt.
 //

@@ -1,5 +1,5 @@
 // The help window behind WinHelp, on Qt: one window per program that shows the topics of the
-// help file (read by platform/help_file.cpp) as rich text made from their Markdown, follows links
+// help file (read by core/help_file.cpp) as rich text made from their Markdown, follows links
 // by context number, keeps a history for Back and Forward, lists the index and searches all
 // topics. Its place is kept in the settings file through the profile service.
 #include <QCloseEvent>
@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "core/help_file.h"
+#include "core/profile.h"
 #include "platform/help.h"
-#include "platform/help_file.h"
 #include "platform/message_box.h"
-#include "platform/profile.h"
 
 namespace {
 

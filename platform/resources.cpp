@@ -12,7 +12,7 @@
 #include "platform/resources_internal.h"
 #include "platform/test_hooks.h"
 #include "platform/windows.h"
-#include "resources/string_table.h"
+#include "strings/string_table.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 DWORD GetTickCount();
 // The full path of the running executable. Answers its length (cut to size - 1).
 int GetModuleFileName(HINSTANCE instance, char* out, int size);
-// The configuration directory (ConfigDirectory of platform/profile.h), without a trailing slash.
+// The configuration directory (ConfigDirectory of core/profile.h), without a trailing slash.
 UINT GetWindowsDirectory(char* out, UINT size);
 
 // Folders of the user's own: the documents directory (the desktop's XDG_DOCUMENTS_DIR, else

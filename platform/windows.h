@@ -1,6 +1,7 @@
 // Everything of the platform layer that the windows of the program use, in one include.
 #pragma once
 
+#include "core/profile.h"
 #include "platform/accessibility.h"
 #include "platform/clipboard.h"
 #include "platform/common_dialogs.h"
@@ -11,7 +12,6 @@
 #include "platform/menus.h"
 #include "platform/message_box.h"
 #include "platform/printing.h"
-#include "platform/profile.h"
 #include "platform/resources.h"
 #include "platform/system.h"
 #include "platform/types.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <optional>
 
-#include "reports/cash_flow_work.h"
+#include "reports/core/cash_flow_work.h"
 #include "reports/report_dialog.h"
 #include "reports/reports.h"
 

@@ -5,8 +5,8 @@
 
 #include "app/context.h"
 #include "engine/error_scope.h"
-#include "reports/field_values.h"
-#include "reports/viewer_text.h"
+#include "reports/core/field_values.h"
+#include "reports/core/viewer_text.h"
 
 // Sent by a viewer to itself: give the keyboard back to the main window. VIEWER_REFRESH is
 // kCmdViewerRefresh of app/context.h.

@@ -7,7 +7,7 @@
 #include "app/context.h"
 #include "reports/reports.h"
 #include "reports/schedule_windows.h"
-#include "resources/string_table.h"
+#include "strings/string_table.h"
 
 namespace {
 

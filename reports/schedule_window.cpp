@@ -9,7 +9,7 @@
 #include "engine/engine.h"
 #include "reports/reports.h"
 #include "reports/schedule_windows.h"
-#include "resources/string_table.h"
+#include "strings/string_table.h"
 
 ScheduleWindowState scheduleWindow;
 bool ScheduleWindowOpen = false;

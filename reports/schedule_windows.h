@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/windows.h"
-#include "reports/schedule.h"
-#include "reports/schedule_text.h"
+#include "reports/core/schedule.h"
+#include "reports/core/schedule_text.h"
 
 // The schedule subsystem's record. The rows belong to it, not to the window: they outlive the
 // window while a clipboard copy is pending.

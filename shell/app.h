@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "app/context.h"
-#include "engine/real.h"
+#include "core/placement.h"
+#include "numeric/real.h"
 #include "platform/windows.h"
-#include "shell/placement.h"
 
 // --- Start-up, main loop and shut-down ------------------------------------------------------
 

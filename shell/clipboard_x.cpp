@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/clipboard_number.h"
 #include "engine/engine.h"
 #include "reports/reports.h"
 #include "shell/app.h"
-#include "shell/clipboard_number.h"
 
 namespace {
 

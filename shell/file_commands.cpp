@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/data_file.h"
 #include "shell/app.h"
-#include "shell/data_file.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "engine/engine.h"
 #include "platform/help.h"
-#include "resources/string_table.h"
 #include "shell/app.h"
+#include "strings/string_table.h"
 
 // The program-wide record this file owns (app/context.h).
 HelpState helpState;

@@ -9,8 +9,8 @@
 #include "engine/engine.h"
 #include "face/face.h"
 #include "reports/reports.h"
-#include "resources/string_table.h"
 #include "shell/app.h"
+#include "strings/string_table.h"
 
 // The program-wide records this file owns (app/context.h).
 ViewerWindows viewers;

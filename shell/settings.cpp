@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "core/settings_file.h"
 #include "face/face.h"
-#include "resources/string_table.h"
 #include "shell/app.h"
-#include "shell/settings_file.h"
+#include "strings/string_table.h"
 
 // The program-wide record this file owns (app/context.h).
 ProgramOptions options;

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "platform/sound.h"
-#include "resources/string_table.h"
 #include "shell/app.h"
+#include "strings/string_table.h"
 
 // The record this file owns (shell/app.h).
 KeyClickState keyClick;

@@ -10,13 +10,13 @@
 #include <new>
 #include <string>
 
+#include "core/data_file.h"
 #include "engine/engine.h"
 #include "face/face.h"
-#include "resources/app/app_resources.h"
-#include "resources/string_table.h"
+#include "resources/app_resources.h"
 #include "shell/app.h"
 #include "shell/ctl3d.h"
-#include "shell/data_file.h"
+#include "strings/string_table.h"
 
 // The program-wide record this file owns (app/context.h).
 StartupValues startup;

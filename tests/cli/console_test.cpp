@@ -10,7 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "../shell/file_fixtures.h"
+#include "file_fixtures.h"
 #include "run_program.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/file_fixtures.h"
+#include "file_fixtures.h"
 
 #include <clocale>
 #include <cstring>

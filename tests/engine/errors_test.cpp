@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
-#include "resources/string_table.h"
+#include "strings/string_table.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "engine/key_names.h"
 #include "engine/key_table.h"
-#include "resources/string_table.h"
+#include "strings/string_table.h"
 
 namespace {
 

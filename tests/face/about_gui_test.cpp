@@ -7,7 +7,7 @@
 #include <string>
 
 #include "face_window.h"
-#include "resources/app/app_resources.h"
+#include "resources/app_resources.h"
 
 namespace face_test {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "face_window.h"
-#include "resources/string_table.h"
+#include "strings/string_table.h"
 
 using face_test::FaceWindowTest;
 using face_test::IsBlack;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "face_window.h"
-#include "resources/string_table.h"
+#include "strings/string_table.h"
 
 using face_test::FaceWindowTest;
 using face_test::IsNear;

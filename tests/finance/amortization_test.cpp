@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "engine/checked_math.h"
+#include "numeric/checked_math.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/checked_math.h"
 #include "finance/root_finder.h"
+#include "numeric/checked_math.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "../shell/file_fixtures.h"
-#include "platform/help_file.h"
+#include "core/help_file.h"
+#include "file_fixtures.h"
 #include "run_program.h"
 
 namespace {

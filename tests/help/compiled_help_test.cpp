@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/help_file.h"
 #include "engine/engine.h"
 #include "engine/key_names.h"
 #include "engine/recording_host.h"
-#include "platform/help_file.h"
 
 namespace {
 

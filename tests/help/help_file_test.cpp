@@ -1,6 +1,6 @@
 // The reader of the help file, on small fixtures: topics, malformed files, links, worked examples
 // and search.
-#include "platform/help_file.h"
+#include "core/help_file.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/profile.h"
 #include "platform/help.h"
-#include "platform/profile.h"
 #include "platform/test_hooks.h"
 #include "support/scripted_dialogs.h"
 

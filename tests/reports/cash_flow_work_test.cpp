@@ -1,6 +1,6 @@
 // The cash-flow editor's working copy: the count fields, the rows' enabling, Calculate, Copy,
 // Clear All and what OK writes.
-#include "reports/cash_flow_work.h"
+#include "reports/core/cash_flow_work.h"
 
 #include <gtest/gtest.h>
 

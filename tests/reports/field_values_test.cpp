@@ -1,6 +1,6 @@
 // The editors' value fields: reading typed text with the international settings, the texts a
 // field shows, and a field's rejected text kept for correction.
-#include "reports/field_values.h"
+#include "reports/core/field_values.h"
 
 #include <gtest/gtest.h>
 

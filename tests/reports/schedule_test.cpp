@@ -1,5 +1,5 @@
 // The schedule's rows, list lines, headings, totals and summary texts.
-#include "reports/schedule.h"
+#include "reports/core/schedule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The schedule's text builds (clipboard text, CSV, print) and the page layout of the printout.
-#include "reports/schedule_text.h"
+#include "reports/core/schedule_text.h"
 
 #include <gtest/gtest.h>
 

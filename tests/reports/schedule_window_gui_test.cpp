@@ -10,8 +10,8 @@
 #include "platform/window_internal.h"
 #include "reports/reports.h"
 #include "reports/schedule_windows.h"
-#include "resources/string_table.h"
 #include "shell/shell_gui_fixture.h"
+#include "strings/string_table.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // What the register viewers show and where they open beside the main window.
-#include "reports/viewer_text.h"
+#include "reports/core/viewer_text.h"
 
 #include <gtest/gtest.h>
 

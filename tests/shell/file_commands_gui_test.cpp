@@ -1,6 +1,6 @@
 // File / Open and File / Save As with scripted answers: the dialogs' settings and where they
 // start, the load and its message boxes, the save and its retry box.
-#include "shell/data_file.h"
+#include "core/data_file.h"
 #include "shell_gui_fixture.h"
 
 namespace shell_test {

@@ -1,7 +1,7 @@
 // The settings file written byte for byte from the windows, read back with its defaults, and the
 // state file beside it.
+#include "core/data_file.h"
 #include "platform/session_end_internal.h"
-#include "shell/data_file.h"
 #include "shell_gui_fixture.h"
 
 namespace shell_test {

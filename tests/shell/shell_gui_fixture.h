@@ -23,7 +23,7 @@
 #include "face/face.h"
 #include "platform/test_hooks.h"
 #include "platform/windows.h"
-#include "resources/app/app_resources.h"
+#include "resources/app_resources.h"
 #include "shell/app.h"
 #include "support/scripted_dialogs.h"
 
