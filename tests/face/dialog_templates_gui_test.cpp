@@ -5,7 +5,7 @@
 
 #include "face_window.h"
 #include "platform/dialogs.h"
-#include "resources/app/app_resources.h"
+#include "resources/app_resources.h"
 
 namespace face_test {
 namespace {
