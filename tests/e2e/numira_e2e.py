@@ -13,7 +13,8 @@ window manager. Screenshots of the face and of the help window are kept under th
 CASE is "session", "command-line", "desktop" (the conventions of a Linux desktop: a
 comma-decimal locale, Ctrl+Q, --help and --version, where the file dialogs start, a file handed
 to the running copy), "hidpi" (a scale factor of 2), "viewers", "editors", "splash-about",
-"converter", "help", "schedule", "ended-from-outside" or "placement". Every wait is bounded; the
+"converter", "converter-locales" (the converter's Copy and the calculator's Paste in a comma
+and a point locale), "help", "schedule", "ended-from-outside" or "placement". Every wait is bounded; the
 X server and every program started are stopped at the end, whatever happens.
 """
 import argparse
@@ -593,6 +594,72 @@ def converter(d):
 
 
 
+def compiled_locales(d, names):
+    """A directory with the locales `names` (e.g. "de_DE") compiled by localedef, for LOCPATH."""
+    directory = os.path.join(d.home, "locales")
+    os.makedirs(directory, exist_ok=True)
+    for name in names:
+        result = d.run("localedef", "-i", name, "-f", "UTF-8",
+                       os.path.join(directory, name + ".UTF-8"), seconds=60)
+        check(result.returncode == 0, "localedef %s: %s" % (name, result.stderr))
+    return directory
+
+
+def converter_locales(d):
+    # Under a window manager, as a user switches: the converter's Copy (Alt+O) and, back in the
+    # calculator, its Paste agree in a comma and in a point locale, and the calculator takes the
+    # keyboard again at once (no click first).
+    wm = d.start("openbox")
+    wait_for(lambda: d.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout.count("window id"),
+             10, "the window manager")
+    locpath = compiled_locales(d, ["de_DE", "en_US"])
+    base = dict(d.env)
+    title = "Numira Conversion Calculator"
+    for locale, decimal in (("de_DE.UTF-8", ","), ("en_US.UTF-8", ".")):
+        d.env = dict(base, LOCPATH=locpath, LANG=locale, LC_ALL=locale)
+        p = d.start_numira()
+        wait_for(lambda: not visible_named(d, "numira"), 10, "the splash to close")
+        d.focus()
+        d.click(OPTIONS_MENU)
+        time.sleep(0.3)
+        d.key("u")
+        converter_window = wait_for(lambda: d.windows(title), 10, "the conversion calculator")[0]
+        d.run("xdotool", "windowactivate", "--sync", converter_window)
+        time.sleep(0.3)
+        # 12.5 % nominal, compounded monthly, is 13.2416... % effective.
+        d.type("12%s5" % decimal)
+        expected = ((1 + 0.125 / 12) ** 12 - 1) * 100
+        d.screenshot("converter-%s.png" % locale.split(".")[0])
+        d.key("alt+o")
+
+        def copied():
+            text = d.clipboard() or ""
+            digits = re.fullmatch(r"13%s\d{13}" % re.escape(decimal), text)
+            return digits and abs(float(text.replace(decimal, ".")) - expected) < 1e-12 and text
+
+        try:
+            shown = wait_for(copied, 5, "the converted value")
+        except Failure:
+            raise Failure("the converter copied %r, not %r" % (d.clipboard(), expected))
+        # Back to the calculator as the window manager does it; no click, no focus by hand.
+        d.key("alt+Tab")
+        wait_for(lambda: d.run("xdotool", "getactivewindow").stdout.strip() == d.window, 5,
+                 "the calculator to be active again")
+        time.sleep(0.3)
+        d.key("ctrl+v")
+        d.type("1+")
+        d.key("ctrl+c")
+        total = ("%.15G" % (float(shown.replace(decimal, ".")) + 1)).replace(".", decimal)
+        wait_for(lambda: d.clipboard() == total, 5,
+                 "x + 1 = %r on the clipboard (%r there)" % (total, d.clipboard()))
+        d.run("xdotool", "windowclose", converter_window)
+        d.screenshot("converter-back-%s.png" % locale.split(".")[0])
+        d.key("ctrl+q")  # the frame moves the face: no click at a place
+        check(p.wait(10) == 0, "numira ended with status %s" % p.returncode)
+    d.env = base
+    wm.terminate()
+
+
 def help_window(d):
     # The calculator at the left edge, its help window beside it (both places as kept in the
     # settings file), so that neither covers the other.
@@ -751,7 +818,7 @@ def schedule(d):
 CASES = {"session": session, "command-line": command_line, "desktop": desktop, "hidpi": hidpi,
          "viewers": viewers,
          "editors": editors, "splash-about": splash_about, "converter": converter,
-         "help": help_window, "schedule": schedule, "ended-from-outside": ended_from_outside,
+         "converter-locales": converter_locales, "help": help_window, "schedule": schedule, "ended-from-outside": ended_from_outside,
          "placement": placement}
 
 
