@@ -1,5 +1,6 @@
 # make        configure and build into build/
-# make run    install what is missing, build, start the calculator
+# make run    install what building and running needs, build only the programs, start the
+#             calculator
 # make test   install what is missing, check the format, build, run every test (plain,
 #             sanitized, fuzzed); the plain run builds and checks the Debian package too
 # make package          build/numira_<version>_<arch>.deb
@@ -10,20 +11,32 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 
-.PHONY: all build deps run check-format test test-plain test-sanitized test-fuzz clean install \
-	package test-package
+.PHONY: all build build-run deps run check-format test test-plain test-sanitized test-fuzz clean \
+	install package test-package
 
 all: build
 
 build:
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUMIRA_TESTS=ON \
+	  -DNUMIRA_BENCH=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 deps:
 	@scripts/install-deps
 
+# Only the three programs and their help file. A build directory made here leaves the tests and
+# the benchmarks out, so that their packages are not needed; one made by make or make test is
+# kept as it is.
+RUN_TARGETS := numira numira-keys numira-conv numira_help
+build-run:
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUMIRA_TESTS=OFF -DNUMIRA_BENCH=OFF >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
+
 # The window program on a desktop; the console in a terminal without one.
-run: deps build
+run:
+	@scripts/install-deps run
+	@$(MAKE) --no-print-directory build-run
 	@if [ -x $(BUILD)/numira ] && [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then exec $(BUILD)/numira; \
 	else exec $(BUILD)/numira-keys; fi
 
@@ -60,7 +73,9 @@ test-fuzz:
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@scripts/run-fuzz $(FUZZ_BUILD)
 
-package: build
+package:
+	@scripts/install-deps run package
+	@$(MAKE) --no-print-directory build-run
 	@cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)
 
 test-package: deps build

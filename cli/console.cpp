@@ -29,10 +29,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: numira-keys [options] [token ...]\n"
     "\n"
-    "Keys the tokens into the calculator and prints the display. Without tokens the tokens\n"
-    "are read from standard input, each line keyed as it arrives; on a terminal a line at a\n"
-    "time, with line editing and a history kept in the configuration directory, where\n"
-    "'help' lists the token names and 'quit' ends.\n"
+    "Keys the tokens into the calculator and prints the display (at most fifteen significant\n"
+    "digits). Without tokens the tokens are read from standard input, each line keyed as it\n"
+    "arrives; on a terminal a line at a time, with line editing and a history kept in the\n"
+    "configuration directory, where 'help' lists the token names and 'quit' ends.\n"
     "\n"
     "Tokens: numbers (12.5, -3, 1e-5; the point may also be written as the decimal character\n"
     "the display shows, 1,5 under --intl . ,), key names (n i PV PMT FV CHS ENTER + - * / ...),\n"
@@ -52,7 +52,7 @@ constexpr const char* kUsage =
     "  --schedule KIND  after the last key print the amortization schedule of the financial\n"
     "                   registers instead of the display: 'text' as it is printed (lines\n"
     "                   end in CR LF), 'csv' as comma-separated values\n"
-    "  --help           show this text\n"
+    "  -h, --help       show this text\n"
     "  --version        show the version\n"
     "\n"
     "A program started by R/S runs to its end after the token that started it; Ctrl+C stops\n"
@@ -281,7 +281,7 @@ int ParseConsoleOptions(int argc, char** argv, ConsoleOptions& options) {
         return 2;
       }
       ++k;
-    } else if (arg == "--help") {
+    } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
     } else if (arg == "--version") {

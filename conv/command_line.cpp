@@ -50,13 +50,18 @@ std::string HelpText(const std::string& program) {
          " [WINDOW]\n"
          "Converts interest rates (nominal, effective and periodic, for any compounding),\n"
          "periods (on a 360- or 365-day year) and units of length, area, volume, mass and\n"
-         "temperature. Copy puts the result on the clipboard for the calculator's Paste.\n"
+         "temperature. Results are rounded to fifteen significant digits and written with the\n"
+         "calculator's decimal character; Copy puts the result on the clipboard for the\n"
+         "calculator's Paste.\n"
          "\n"
          "  WINDOW     the calculator's window handle, a decimal number 1..65535; the\n"
          "             calculator passes it when it starts the converter. Anything else\n"
          "             is reported and ignored.\n"
-         "  --help     show this text and exit\n"
-         "  --version  show the version and exit\n";
+         "  -h, --help show this text and exit\n"
+         "  --version  show the version and exit\n"
+         "\n"
+         "Exit status: 0 the window was closed (or this text or the version was shown), 1 no\n"
+         "display to open.\n";
 }
 
 }  // namespace conv

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "conv/conversions.h"
+#include "conv/decimal_mark.h"
 
 namespace {
 
@@ -43,7 +44,6 @@ ConvWindow::ConvWindow(QWidget* parent) : QWidget(parent) {
 
   value_ = new QLineEdit("1");
   value_->setObjectName("value");
-  value_->setPlaceholderText("a number, \".\" as the decimal mark");
 
   from_ = new QComboBox;
   from_->setObjectName("from");
@@ -140,7 +140,10 @@ void ConvWindow::Recompute() {
            units[static_cast<size_t>(index)].factor == conv::kCustomPeriods;
   };
   periods_->setEnabled(custom(from_->currentIndex()) || custom(to_->currentIndex()));
-  const std::optional<double> value = conv::ParseNumber(value_->text().toStdString());
+  // The calculator's settings may change while the converter is open: read at every change.
+  const char decimal = conv::CalculatorDecimal();
+  value_->setPlaceholderText(QString("a number, \"%1\" as the decimal mark").arg(QChar(decimal)));
+  const std::optional<double> value = conv::ParseNumber(value_->text().toStdString(), decimal);
   QString shown;
   if (!value) {
     shown = value_->text().trimmed().isEmpty() ? QString() : "Not a number";
@@ -154,7 +157,7 @@ void ConvWindow::Recompute() {
     const conv::Result result =
         conv::Convert(quantity, from_->currentIndex(), to_->currentIndex(), *value, options);
     if (result.ok) {
-      resultText_ = QString::fromStdString(conv::FormatNumber(result.value));
+      resultText_ = QString::fromStdString(conv::FormatNumber(result.value, decimal));
       shown = resultText_;
     } else {
       shown = result.error;

@@ -1,10 +1,11 @@
 // The unit tables of numira-conv and the arithmetic between them. Each quantity converts through
 // one base: the effective annual rate, days, metres, square metres, cubic metres, kilograms and
-// kelvins. Factors are the exact definitions of the units.
+// degrees Celsius. Factors are the exact definitions of the units.
 #include "conv/conversions.h"
 
 #include <locale.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,8 @@ namespace conv {
 namespace {
 
 using K = UnitKind;
+
+constexpr double kAbsoluteZeroCelsius = -273.15;
 
 constexpr Unit kRates[] = {
     {"Effective annual %", K::EffectiveRate, 1},
@@ -101,10 +104,10 @@ constexpr Unit kMasses[] = {
 };
 
 constexpr Unit kTemperatures[] = {
-    {"Degrees Celsius", K::Temperature, 1, 273.15},
-    {"Degrees Fahrenheit", K::Temperature, 5.0 / 9, 459.67},
-    {"Kelvins", K::Temperature, 1, 0},
-    {"Degrees Rankine", K::Temperature, 5.0 / 9, 0},
+    {"Degrees Celsius", K::Temperature, 1, 0},
+    {"Degrees Fahrenheit", K::Temperature, 1.8, 32},
+    {"Kelvins", K::Temperature, 1, 273.15},
+    {"Degrees Rankine", K::Temperature, 1.8, 491.67},
 };
 
 constexpr QuantityInfo kQuantities[] = {
@@ -160,10 +163,21 @@ Result ConvertRate(const Unit& from, const Unit& to, double value, const Options
   }
 }
 
+// a + b, rounded to the 15 significant digits of the larger term: the offsets of the temperature
+// scales are decimal numbers that binary fractions only approach, and the last bits of the
+// difference of nearly equal terms (0 K in °R) would otherwise show as digits of the result.
+double SumOfDigits(double a, double b) {
+  const double sum = a + b;
+  const double scale = std::max(std::fabs(a), std::fabs(b));
+  if (scale == 0 || !std::isfinite(sum)) return sum;
+  const double quantum = std::pow(10.0, std::floor(std::log10(scale)) - 14);
+  return std::round(sum / quantum) * quantum;
+}
+
 double InBase(const Unit& unit, double value, const Options& options) {
   switch (unit.kind) {
     case K::Temperature:
-      return (value + unit.offset) * unit.factor;
+      return SumOfDigits(value, -unit.offset) / unit.factor;
     case K::PeriodOfYear:
       return value * unit.factor * (options.dayBasis == DayBasis::Days360 ? 360 : 365);
     default:
@@ -174,7 +188,7 @@ double InBase(const Unit& unit, double value, const Options& options) {
 double FromBase(const Unit& unit, double base, const Options& options) {
   switch (unit.kind) {
     case K::Temperature:
-      return base / unit.factor - unit.offset;
+      return SumOfDigits(base * unit.factor, unit.offset);
     case K::PeriodOfYear:
       return base / (unit.factor * (options.dayBasis == DayBasis::Days360 ? 360 : 365));
     default:
@@ -226,7 +240,7 @@ Result Convert(Quantity quantity, int from, int to, double value, const Options&
     result = ConvertRate(a, b, value, options);
   } else {
     const double base = InBase(a, value, options);
-    if (a.kind == K::Temperature && base < 0) return Fail("Below absolute zero");
+    if (a.kind == K::Temperature && base < kAbsoluteZeroCelsius) return Fail("Below absolute zero");
     result = Result{true, FromBase(b, base, options)};
   }
   if (!result.ok) return result;
@@ -236,32 +250,36 @@ Result Convert(Quantity quantity, int from, int to, double value, const Options&
   return result;
 }
 
-std::optional<double> ParseNumber(std::string_view text) {
+std::optional<double> ParseNumber(std::string_view text, char decimal) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
     text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
     text.remove_suffix(1);
   if (text.empty()) return std::nullopt;
   // strtod alone would also take hexadecimal numbers, "inf" and "nan".
+  std::string copy;
   for (char c : text) {
     const bool allowed =
-        (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E';
+        (c >= '0' && c <= '9') || c == decimal || c == '+' || c == '-' || c == 'e' || c == 'E';
     if (!allowed) return std::nullopt;
+    copy += c == decimal ? '.' : c;
   }
-  const std::string copy(text);
   char* end = nullptr;
   const double value = strtod_l(copy.c_str(), &end, CLocale());
   if (end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
-std::string FormatNumber(double value) {
+std::string FormatNumber(double value, char decimal) {
   if (value == 0) value = 0;  // no "-0"
   char text[40];
   locale_t previous = uselocale(CLocale());
   std::snprintf(text, sizeof text, "%.15G", value);
   uselocale(previous);
-  return text;
+  std::string out = text;
+  for (char& c : out)
+    if (c == '.') c = decimal;
+  return out;
 }
 
 }  // namespace conv

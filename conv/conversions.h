@@ -15,7 +15,8 @@ enum class Quantity { InterestRate, Period, Length, Area, Volume, Mass, Temperat
 // How a unit of a quantity turns into the quantity's base and back.
 enum class UnitKind {
   Linear,         // base = value × factor
-  Temperature,    // base (kelvin) = (value + offset) × factor
+  Temperature,    // base (°C) = (value − offset) ÷ factor: `factor` degrees a kelvin, the unit
+                  // reading `offset` at 0 °C
   EffectiveRate,  // percent a year, compounded once a year (the base of rates)
   NominalRate,    // percent a year, compounded `factor` times a year (0: continuously)
   PeriodicRate,   // percent a period, `factor` periods a year
@@ -65,11 +66,12 @@ Result Convert(Quantity quantity, int from, int to, double value, const Options&
 double EffectiveFromNominal(double nominalPercent, double periodsPerYear);
 double NominalFromEffective(double effectivePercent, double periodsPerYear);
 
-// A number as the user types it: C-locale text ("." as the decimal mark, no grouping) with
-// optional blanks around it. Nothing for anything else, "inf" and "nan" included.
-std::optional<double> ParseNumber(std::string_view text);
-// A number as the calculator's Paste takes it: up to 15 significant digits, "." as the decimal
-// mark, no grouping, an exponent as "E+nn" when needed.
-std::string FormatNumber(double value);
+// A number as the user types it: digits with `decimal` as the decimal mark (no other, and no
+// grouping), an optional sign and exponent, optional blanks around it. Nothing for anything
+// else, "inf" and "nan" included.
+std::optional<double> ParseNumber(std::string_view text, char decimal = '.');
+// A result as it is shown and as the calculator's Paste takes it: rounded to 15 significant
+// digits, `decimal` as the decimal mark, no grouping, an exponent as "E+nn" when needed.
+std::string FormatNumber(double value, char decimal = '.');
 
 }  // namespace conv

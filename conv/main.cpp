@@ -1,11 +1,35 @@
 // Entry point of numira-conv, the conversion calculator that the calculator starts beside itself.
+#include <xcb/xcb.h>
+
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "conv/command_line.h"
 #include "conv/conv_window.h"
+
+namespace {
+
+bool Named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+// The toolkit aborts when it cannot open a display; asked first, the answer is a plain status.
+bool DisplayToOpen() {
+  if (Named("QT_QPA_PLATFORM")) return true;
+  if (Named("DISPLAY")) {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool ok = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    if (ok) return true;
+  }
+  return !Named("DISPLAY") && Named("WAYLAND_DISPLAY");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // --help and --version answer without a display.
@@ -21,6 +45,10 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (!DisplayToOpen()) {
+    std::fputs("numira-conv: no display to open\n", stderr);
+    return 1;
+  }
   QApplication app(argc, argv);
   // Qt has taken its own options (-platform …); what is left is ours.
   args.clear();

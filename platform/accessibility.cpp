@@ -20,7 +20,9 @@ QAccessible::Role RoleOf(int role) {
   return role == ROLE_SYSTEM_PUSHBUTTON ? QAccessible::Button : QAccessible::StaticText;
 }
 
-class AccessibleWindow : public QAccessibleWidget {
+// A window with a value (the display) is read as its value: its name and its text are the
+// value, its description its name, so that a screen reader speaks the number itself.
+class AccessibleWindow : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   AccessibleWindow(QWidget* widget, HWND hwnd)
       : QAccessibleWidget(widget, RoleOf(Win(hwnd)->accessibleRole)), hwnd_(hwnd) {}
@@ -28,17 +30,41 @@ class AccessibleWindow : public QAccessibleWidget {
   QString text(QAccessible::Text t) const override {
     WindowRecord* w = Win(hwnd_);
     if (!w) return QString();
+    const bool valued = !w->accessibleValue.isEmpty();
     switch (t) {
       case QAccessible::Name:
-        return w->accessibleName;
+        return valued ? w->accessibleValue : w->accessibleName;
       case QAccessible::Description:
-        return w->accessibleDescription;
+        return valued ? w->accessibleName : w->accessibleDescription;
       case QAccessible::Value:
         return w->accessibleValue;
       default:
         return QAccessibleWidget::text(t);
     }
   }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface && role() == QAccessible::StaticText)
+      return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  // The text interface: the whole text, read only, no selection.
+  QString text(int start, int end) const override { return Shown().mid(start, end - start); }
+  int characterCount() const override { return static_cast<int>(Shown().size()); }
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  int selectionCount() const override { return 0; }
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = *end = offset;
+    return QString();
+  }
+  QRect characterRect(int) const override { return QRect(); }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
   QStringList actionNames() const override {
     if (role() == QAccessible::Button) return {pressAction()};
     return QAccessibleWidget::actionNames();
@@ -54,6 +80,8 @@ class AccessibleWindow : public QAccessibleWidget {
   }
 
  private:
+  QString Shown() const { return text(QAccessible::Name); }
+
   HWND hwnd_;
 };
 
@@ -87,9 +115,16 @@ BOOL SetWindowAccessibility(HWND hwnd, int role, const char* name, const char* d
 BOOL SetWindowAccessibleValue(HWND hwnd, const char* value) {
   WindowRecord* w = Win(hwnd);
   if (!w || !w->widget) return FALSE;
+  const QString old = w->accessibleValue.isEmpty() ? w->accessibleName : w->accessibleValue;
   w->accessibleValue = ToUnicode(value ? value : "", -1, ANSI_CHARSET);
   QAccessibleValueChangeEvent event(w->widget.data(), w->accessibleValue);
   QAccessible::updateAccessibility(&event);
+  // Screen readers follow a text by its name and its text changes.
+  QAccessibleEvent named(w->widget.data(), QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&named);
+  const QString now = w->accessibleValue.isEmpty() ? w->accessibleName : w->accessibleValue;
+  QAccessibleTextUpdateEvent updated(w->widget.data(), 0, old, now);
+  QAccessible::updateAccessibility(&updated);
   if (valueObserver) valueObserver(hwnd, w->accessibleValue.toUtf8().constData());
   return TRUE;
 }

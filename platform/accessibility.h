@@ -13,8 +13,9 @@ constexpr int ROLE_SYSTEM_PUSHBUTTON = 0x2B;
 // and a description (texts in Windows-1252; a null description is none). A push button can be
 // pressed through it as by a click. Set it before the window is first looked at.
 BOOL SetWindowAccessibility(HWND hwnd, int role, const char* name, const char* description);
-// The window's value as assistive technology reads it (a display's reading); every call
-// announces a value change.
+// The window's value as assistive technology reads it (a display's reading): a window with a
+// value is named and read (text) by it, its name becoming its description; every call announces
+// a change of value, name and text.
 BOOL SetWindowAccessibleValue(HWND hwnd, const char* value);
 // The text shown while the pointer rests on the window; null or "" for none.
 BOOL SetWindowToolTip(HWND hwnd, const char* text);

@@ -19,17 +19,21 @@ constexpr const char* kUsage =
     "the state of the last session; when a copy already runs on this display, that copy opens\n"
     "it and comes to the front. The state and the settings are kept in the configuration\n"
     "directory ($XDG_CONFIG_HOME/numira, else ~/.config/numira). Without a display,\n"
-    "numira-keys works the calculator in a terminal.\n"
+    "numira-keys works the calculator in a terminal. The display shows at most fifteen\n"
+    "significant digits.\n"
     "\n"
     "options:\n"
-    "  --help       show this text\n"
-    "  --version    show the version\n";
+    "  -h, --help   show this text\n"
+    "  --version    show the version\n"
+    "\n"
+    "Exit status: 0 the window was closed (or this text or the version was shown), 1 no\n"
+    "display to open, 2 an unknown option.\n";
 
 // Answers the options that end the program before its window: the exit status, or -1 to go on.
 int AnswerOptions(int argc, char** argv) {
   for (int k = 1; k < argc; ++k) {
     const char* arg = argv[k];
-    if (std::strcmp(arg, "--help") == 0) {
+    if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
       std::fputs(kUsage, stdout);
       return 0;
     }

@@ -10,12 +10,35 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "conv/conv_window.h"
 
 namespace {
 
+// A configuration directory of the tests' own, so that the user's win.ini does not count.
+std::string ConfigDirectory() {
+  static std::string path = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "conv-gui-XXXXXX").string();
+    std::string made = mkdtemp(pattern.data());
+    std::filesystem::create_directory(made + "/numira");
+    setenv("XDG_CONFIG_HOME", made.c_str(), 1);
+    setenv("LC_ALL", "C", 1);
+    return made;
+  }();
+  return path;
+}
+
+void WriteWinIni(const std::string& text) {
+  std::ofstream(ConfigDirectory() + "/numira/win.ini", std::ios::trunc) << text;
+}
+
 // One application for the program, made before the first window (listing the tests needs none).
 QApplication* App() {
+  ConfigDirectory();
   static int argc = 1;
   static char name[] = "conv_gui_tests";
   static char* argv[] = {name, nullptr};
@@ -26,6 +49,7 @@ QApplication* App() {
 class ConvWindowTest : public testing::Test {
  protected:
   void SetUp() override {
+    WriteWinIni("");
     window.show();
     QApplication::clipboard()->setText("before");
   }
@@ -85,6 +109,21 @@ TEST_F(ConvWindowTest, NoResultNoCopy) {
   Type("25");
   EXPECT_EQ(Child<QLabel>("result")->text(), "298.15");
   EXPECT_TRUE(Child<QPushButton>("copy")->isEnabled());
+}
+
+// The calculator's decimal comma: typed, shown and copied, so that its Paste agrees.
+TEST_F(ConvWindowTest, UsesTheCalculatorsDecimalCharacter) {
+  WriteWinIni("[intl]\nsThousand=.\nsDecimal=,\n");
+  Choose("Length", "Miles", "Metres");
+  Type("1234,5");
+  EXPECT_EQ(Child<QLabel>("result")->text(), "1986735,168");
+  QTest::mouseClick(Child<QPushButton>("copy"), Qt::LeftButton);
+  EXPECT_EQ(QApplication::clipboard()->text(), "1986735,168");
+  Type("1234.5");
+  EXPECT_EQ(Child<QLabel>("result")->text(), "Not a number");
+  Choose("Temperature", "Degrees Celsius", "Degrees Fahrenheit");
+  Type("1");
+  EXPECT_EQ(Child<QLabel>("result")->text(), "33,8");
 }
 
 }  // namespace

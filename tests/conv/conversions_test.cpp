@@ -1,6 +1,7 @@
 // The conversions of numira-conv against values worked out independently of the code: published
 // definitions of the units and the textbook rate relations.
 #include "conv/conversions.h"
+#include "conv/decimal_mark.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -177,14 +179,106 @@ TEST(Conversions, FormatsAsThePasteReadsIt) {
   EXPECT_EQ(conv::FormatNumber(2.5e-7), "2.5E-07");
 }
 
-TEST(Conversions, FormatsWithADotWhateverTheLocale) {
+// The decimal character is the calculator's, whatever the C library's locale says.
+TEST(Conversions, ReadsAndWritesTheGivenDecimalCharacter) {
   GermanLocaleScope german;
-  if (!german.Available()) GTEST_SKIP() << "no German locale could be built (localedef)";
-  ASSERT_TRUE(setlocale(LC_ALL, german.Name()));
+  if (german.Available()) {
+    ASSERT_TRUE(setlocale(LC_ALL, german.Name()));
+  }
   EXPECT_EQ(conv::FormatNumber(37.5), "37.5");
   EXPECT_EQ(conv::ParseNumber("37.5"), 37.5);
   EXPECT_FALSE(conv::ParseNumber("37,5").has_value());
+  EXPECT_EQ(conv::FormatNumber(6.16778118644996, ','), "6,16778118644996");
+  EXPECT_EQ(conv::FormatNumber(2.5e-7, ','), "2,5E-07");
+  EXPECT_EQ(conv::ParseNumber(" 1234,5 ", ','), 1234.5);
+  EXPECT_EQ(conv::ParseNumber("-1,5e3", ','), -1500);
+  EXPECT_FALSE(conv::ParseNumber("1234.5", ',').has_value());  // "." groups there
+  EXPECT_FALSE(conv::ParseNumber("1.234,5", ',').has_value());
   setlocale(LC_ALL, "C");
+}
+
+// Results as shown: the exact decimal answers, not the last bits of the binary arithmetic.
+TEST(Conversions, TemperaturesShowTheirDecimalAnswers) {
+  const struct {
+    const char* from;
+    const char* to;
+    double value;
+    const char* shown;
+  } cases[] = {
+      {"Degrees Celsius", "Degrees Fahrenheit", 1, "33.8"},
+      {"Degrees Celsius", "Degrees Fahrenheit", -40, "-40"},
+      {"Degrees Celsius", "Degrees Fahrenheit", 37, "98.6"},
+      {"Degrees Fahrenheit", "Degrees Celsius", 98.6, "37"},
+      {"Degrees Fahrenheit", "Degrees Celsius", 212, "100"},
+      {"Degrees Celsius", "Kelvins", 100, "373.15"},
+      {"Degrees Celsius", "Kelvins", 0.1, "273.25"},
+      {"Kelvins", "Degrees Fahrenheit", 0, "-459.67"},
+      {"Degrees Fahrenheit", "Kelvins", -459.67, "0"},
+      {"Degrees Fahrenheit", "Degrees Rankine", -459.67, "0"},
+      {"Kelvins", "Degrees Rankine", 0, "0"},
+      {"Degrees Rankine", "Degrees Celsius", 0, "-273.15"},
+      {"Kelvins", "Degrees Rankine", 300, "540"},
+  };
+  const Quantity T = Quantity::Temperature;
+  for (const auto& c : cases) {
+    conv::Result r = conv::Convert(T, UnitIndex(T, c.from), UnitIndex(T, c.to), c.value);
+    ASSERT_TRUE(r.ok) << c.from << " " << c.value;
+    EXPECT_EQ(conv::FormatNumber(r.value), c.shown) << c.from << " -> " << c.to << " " << c.value;
+  }
+}
+
+// Absolute zero itself converts in every scale; a hair below it does not.
+TEST(Conversions, AbsoluteZeroIsTheLimitInEveryScale) {
+  const Quantity T = Quantity::Temperature;
+  const int celsius = UnitIndex(T, "Degrees Celsius");
+  const struct {
+    const char* unit;
+    double zero;
+  } scales[] = {{"Degrees Celsius", -273.15},
+                {"Degrees Fahrenheit", -459.67},
+                {"Kelvins", 0},
+                {"Degrees Rankine", 0}};
+  for (const auto& s : scales) {
+    const int unit = UnitIndex(T, s.unit);
+    EXPECT_TRUE(conv::Convert(T, unit, celsius, s.zero).ok) << s.unit;
+    EXPECT_FALSE(conv::Convert(T, unit, celsius, s.zero - 1e-9).ok) << s.unit;
+  }
+}
+
+TEST(DecimalMark, TakesTheIntlSettingOfWinIni) {
+  EXPECT_EQ(conv::DecimalOfWinIni("[intl]\nsThousand=.\nsDecimal=,\n"), ',');
+  EXPECT_EQ(conv::DecimalOfWinIni("[Other]\nsDecimal=;\n [ INTL ] \r\n  SDECIMAL = , \r\n"), ',');
+  EXPECT_EQ(conv::DecimalOfWinIni("[intl]\nsDecimal=\n"), '.');  // the calculator's default
+  EXPECT_EQ(conv::DecimalOfWinIni("[intl]\n;sDecimal=,\nsThousand=,\n"), 0);
+  EXPECT_EQ(conv::DecimalOfWinIni("[other]\nsDecimal=,\n"), 0);
+  EXPECT_EQ(conv::DecimalOfWinIni(""), 0);
+}
+
+// The file wins over the locale, the locale over "."; a mark that is part of a number's text
+// is not taken.
+TEST(DecimalMark, FollowsTheCalculatorsSettingsElseTheLocale) {
+  ScratchDirectory config;
+  setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+  unsetenv("LC_ALL");
+  unsetenv("LC_NUMERIC");
+  setenv("LANG", "C", 1);
+  EXPECT_EQ(conv::CalculatorDecimal(), '.');
+  GermanLocaleScope german;
+  if (german.Available()) {
+    setenv("LANG", german.Name(), 1);
+    EXPECT_EQ(conv::CalculatorDecimal(), ',');
+  }
+  std::filesystem::create_directory(config.File("numira"));
+  const std::pair<const char*, char> files[] = {{"[intl]\nsDecimal=.\n", '.'},
+                                                {"[intl]\nsDecimal=/\n", '/'},
+                                                {"[intl]\nsDecimal=5\n", '.'},
+                                                {"[intl]\nsDecimal=-\n", '.'}};
+  for (const auto& [text, mark] : files) {
+    WriteWholeFile(config.File("numira/win.ini"), text);
+    EXPECT_EQ(conv::CalculatorDecimal(), mark) << text;
+  }
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("LANG");
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ Screenshots of the face and of the help window are kept under the build director
 CASE is "session", "command-line", "desktop" (the conventions of a Linux desktop: a
 comma-decimal locale, Ctrl+Q, --help and --version, where the file dialogs start, a file handed
 to the running copy), "hidpi" (a scale factor of 2), "viewers", "editors", "splash-about",
-"converter", "help", "schedule", "ended-from-outside" or "placement". Every wait is bounded; the
+"converter", "converter-locales" (the converter's Copy and the calculator's Paste in a comma
+and a point locale), "screen-reader" (the face through the accessibility bus, read with pyatspi), "help", "schedule", "ended-from-outside" or "placement". Every wait is bounded; the
 X server and every program started are stopped at the end, whatever happens.
 """
 import argparse
@@ -659,6 +660,177 @@ def converter(d):
 
 
 
+def compiled_locales(d, names):
+    """A directory with the locales `names` (e.g. "de_DE") compiled by localedef, for LOCPATH."""
+    directory = os.path.join(d.home, "locales")
+    os.makedirs(directory, exist_ok=True)
+    for name in names:
+        result = d.run("localedef", "-i", name, "-f", "UTF-8",
+                       os.path.join(directory, name + ".UTF-8"), seconds=60)
+        check(result.returncode == 0, "localedef %s: %s" % (name, result.stderr))
+    return directory
+
+
+def converter_locales(d):
+    # Under a window manager, as a user switches: the converter's Copy (Alt+O) and, back in the
+    # calculator, its Paste agree in a comma and in a point locale, and the calculator takes the
+    # keyboard again at once (no click first).
+    wm = d.start("openbox")
+    wait_for(lambda: d.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout.count("window id"),
+             10, "the window manager")
+    locpath = compiled_locales(d, ["de_DE", "en_US"])
+    base = dict(d.env)
+    title = "Numira Conversion Calculator"
+    for locale, decimal in (("de_DE.UTF-8", ","), ("en_US.UTF-8", ".")):
+        d.env = dict(base, LOCPATH=locpath, LANG=locale, LC_ALL=locale)
+        p = d.start_numira()
+        wait_for(lambda: not visible_named(d, "numira"), 10, "the splash to close")
+        d.focus()
+        d.click(OPTIONS_MENU)
+        time.sleep(0.3)
+        d.key("u")
+        converter_window = wait_for(lambda: d.windows(title), 10, "the conversion calculator")[0]
+        d.run("xdotool", "windowactivate", "--sync", converter_window)
+        time.sleep(0.3)
+        # 12.5 % nominal, compounded monthly, is 13.2416... % effective.
+        d.type("12%s5" % decimal)
+        expected = ((1 + 0.125 / 12) ** 12 - 1) * 100
+        d.screenshot("converter-%s.png" % locale.split(".")[0])
+        d.key("alt+o")
+
+        def copied():
+            text = d.clipboard() or ""
+            digits = re.fullmatch(r"13%s\d{13}" % re.escape(decimal), text)
+            return digits and abs(float(text.replace(decimal, ".")) - expected) < 1e-12 and text
+
+        try:
+            shown = wait_for(copied, 5, "the converted value")
+        except Failure:
+            raise Failure("the converter copied %r, not %r" % (d.clipboard(), expected))
+        # Back to the calculator as the window manager does it; no click, no focus by hand.
+        d.key("alt+Tab")
+        wait_for(lambda: d.run("xdotool", "getactivewindow").stdout.strip() == d.window, 5,
+                 "the calculator to be active again")
+        time.sleep(0.3)
+        d.key("ctrl+v")
+        d.type("1+")
+        d.key("ctrl+c")
+        total = ("%.15G" % (float(shown.replace(decimal, ".")) + 1)).replace(".", decimal)
+        wait_for(lambda: d.clipboard() == total, 5,
+                 "x + 1 = %r on the clipboard (%r there)" % (total, d.clipboard()))
+        d.run("xdotool", "windowclose", converter_window)
+        d.screenshot("converter-back-%s.png" % locale.split(".")[0])
+        d.key("ctrl+q")  # the frame moves the face: no click at a place
+        check(p.wait(10) == 0, "numira ended with status %s" % p.returncode)
+    d.env = base
+    wm.terminate()
+
+
+# The 39 keys as a screen reader names them, row by row.
+SPOKEN_KEYS = [
+    "n", "i", "Present value", "Payment", "Future value", "Change sign", "7", "8", "9", "Divide",
+    "y to the x", "Reciprocal", "Percent of total", "Delta percent", "Percent", "Enter exponent",
+    "4", "5", "6", "Multiply",
+    "Run stop", "Single step", "Roll down", "x exchange y", "Clear x", "Enter", "1", "2", "3",
+    "Subtract",
+    "On", "f", "g", "Store", "Recall", "0", "Decimal point", "Sigma plus", "Add",
+]
+
+
+def python_with_pyatspi():
+    for python in (sys.executable, "/usr/bin/python3"):
+        if subprocess.run([python, "-c", "import pyatspi"], capture_output=True).returncode == 0:
+            return python
+    raise Failure("no Python with pyatspi (python3-pyatspi)")
+
+
+def screen_reader(d):
+    # The accessibility bus lives in a D-Bus session of the test's own: the test runs again
+    # inside one, where it reads the calculator through pyatspi as a screen reader does.
+    result = subprocess.run(
+        ["dbus-run-session", "--", python_with_pyatspi(), os.path.abspath(__file__),
+         "screen-reader-on-bus", "--numira", d.numira, "--artifacts", d.artifacts],
+        capture_output=True, text=True, timeout=150)
+    sys.stderr.write(result.stderr[-3000:])
+    check(result.returncode == 0, "the screen reader's view failed (status %d): %s"
+          % (result.returncode, result.stdout[-2000:]))
+
+
+def screen_reader_on_bus(d):
+    import pyatspi
+    from gi.repository import GLib
+
+    d.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    d.env["DBUS_SESSION_BUS_ADDRESS"] = os.environ["DBUS_SESSION_BUS_ADDRESS"]
+    p = d.start_numira()
+    wait_for(lambda: not visible_named(d, "numira"), 10, "the splash to close")
+
+    def application():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for k in range(desktop.childCount):
+            app = desktop.getChildAtIndex(k)
+            if app is not None and app.name == "numira":
+                return app
+        return None
+
+    app = wait_for(application, 15, "numira on the accessibility bus")
+
+    def every(node, depth=0):
+        yield node
+        if depth < 12:
+            for k in range(node.childCount):
+                child = node.getChildAtIndex(k)
+                if child is not None:
+                    yield from every(child, depth + 1)
+
+    def find(predicate):
+        return next((n for n in every(app) if predicate(n)), None)
+
+    display = wait_for(lambda: find(lambda n: n.description == "Display"), 10, "the display")
+    changes = []
+
+    def heard(event):
+        if event.source == display:
+            changes.append(event.type)
+
+    for kind in ("object:property-change:accessible-name", "object:text-changed"):
+        pyatspi.Registry.registerEventListener(heard, kind)
+
+    def shows(text):
+        GLib.MainContext.default().iteration(False)
+        content = display.queryText()
+        return display.name == text and content.getText(0, content.characterCount) == text
+
+    d.focus()
+    d.type("12.5")
+    d.key("Return")
+    d.type("3+")
+    wait_for(lambda: shows("15.50"), 10, "15.50 on the display (it reads %r)" % display.name)
+    wait_for(lambda: GLib.MainContext.default().iteration(False) or changes, 5,
+             "a change event of the display")
+
+    # Every key by its spoken name, each a button with a Press action; pressing 7 through it
+    # keys 7.
+    buttons = {n.name: n for n in every(app) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON}
+    for name in SPOKEN_KEYS:
+        check(name in buttons, "no key named %r (keys: %r)" % (name, sorted(buttons)))
+        action = buttons[name].queryAction()
+        names = [action.getName(k) for k in range(action.nActions)]
+        check("Press" in names, "%r has the actions %r" % (name, names))
+    check(len(buttons) == len(SPOKEN_KEYS), "other keys: %r" % sorted(set(buttons) - set(SPOKEN_KEYS)))
+    seven = buttons["7"].queryAction()
+    seven.doAction([seven.getName(k) for k in range(seven.nActions)].index("Press"))
+    wait_for(lambda: shows("7."), 10, "7. on the display after Press (it reads %r)" % display.name)
+
+    # The labels are texts named by what they show.
+    labels = {n.name for n in every(app) if n.getRole() == pyatspi.ROLE_LABEL}
+    for name in ("AMORT", "12 x", "BOND", "CLEAR", "Sigma", "dt DYS"):
+        check(name in labels, "no label %r" % name)
+    check("" not in labels, "an unnamed label")
+    d.key("ctrl+q")
+    check(p.wait(10) == 0, "numira ended with status %s" % p.returncode)
+
+
 def help_window(d):
     # The calculator at the left edge, its help window beside it (both places as kept in the
     # settings file), so that neither covers the other.
@@ -823,7 +995,8 @@ def schedule(d):
 CASES = {"session": session, "command-line": command_line, "desktop": desktop, "hidpi": hidpi,
          "viewers": viewers,
          "editors": editors, "splash-about": splash_about, "converter": converter,
-         "help": help_window, "schedule": schedule, "ended-from-outside": ended_from_outside,
+         "converter-locales": converter_locales, "screen-reader": screen_reader,
+         "screen-reader-on-bus": screen_reader_on_bus, "help": help_window, "schedule": schedule, "ended-from-outside": ended_from_outside,
          "placement": placement}
 
 

@@ -41,7 +41,8 @@ TEST_F(ShellTest, TheDisplayReadsAsItsTextExponentAndAnnunciators) {
   QAccessibleInterface* display = InterfaceOf(displayWindow);
   ASSERT_TRUE(display);
   EXPECT_EQ(display->role(), QAccessible::StaticText);
-  EXPECT_EQ(display->text(QAccessible::Name).toStdString(), "Display");
+  EXPECT_EQ(display->text(QAccessible::Description).toStdString(), "Display");
+  ASSERT_TRUE(display->textInterface());
 
   const struct {
     std::vector<int> keys;
@@ -59,6 +60,10 @@ TEST_F(ShellTest, TheDisplayReadsAsItsTextExponentAndAnnunciators) {
       SendMessage(startup.MainWindow, WM_COMMAND, static_cast<WPARAM>(key), 0);
     Pump();
     EXPECT_EQ(display->text(QAccessible::Value).toStdString(), c.reading);
+    // A screen reader reads it as the display's name and its text.
+    EXPECT_EQ(display->text(QAccessible::Name).toStdString(), c.reading);
+    QAccessibleTextInterface* text = display->textInterface();
+    EXPECT_EQ(text->text(0, text->characterCount()).toStdString(), c.reading);
     // Each refresh is announced, the last with what the display now shows.
     const std::vector<std::string> forDisplay = AnnouncedFor(displayWindow);
     ASSERT_FALSE(forDisplay.empty()) << c.reading;
@@ -74,11 +79,18 @@ TEST_F(ShellTest, KeysAreButtonsNamedByLabelWithTheirFunctionsAndKeystroke) {
     const char* description;
     const char* tip;
   } cases[] = {
-      {kKeyN, "n", "f: AMORT, g: 12x", "n, f: AMORT, g: 12x (keyboard: N)"},
-      {kKey7, "7", "f: FIX7, g: BEG", "7, f: FIX7, g: BEG (keyboard: 7)"},
-      {kKeyRollDown, "Rv", "f: CLEAR-PRGM, g: GTO", "Rv, f: CLEAR-PRGM, g: GTO (keyboard: Down)"},
-      {kKeyRunStop, "R/S", "f: P/R, g: PSE", "R/S, f: P/R, g: PSE (keyboard: Ctrl+R)"},
-      {kKeyOn, "ON", "", "ON"},  // no keystroke presses Off
+      {kKeyN, "n", "f: Amortize, g: 12 times", "n, f: AMORT, g: 12x (keyboard: N)"},
+      {kKey7, "7", "f: Fix 7, g: Begin", "7, f: FIX7, g: BEG (keyboard: 7)"},
+      {kKeyRollDown, "Roll down", "f: Clear program, g: Go to",
+       "Rv, f: CLEAR-PRGM, g: GTO (keyboard: Down)"},
+      {kKeyRunStop, "Run stop", "f: Program run, g: Pause",
+       "R/S, f: P/R, g: PSE (keyboard: Ctrl+R)"},
+      {kKeySigma, "Sigma plus", "g: Sigma minus", "S+, g: S- (keyboard: U)"},
+      {kKeyPercentDiff, "Delta percent", "f: Sum of the years' digits, g: Fractional part",
+       "D%, f: SOYD, g: FRAC (keyboard: D)"},
+      {kKeyDivide, "Divide", "", "/ (keyboard: /)"},
+      {kKeyMultiply, "Multiply", "", "* (keyboard: *)"},
+      {kKeyOn, "On", "", "ON"},  // no keystroke presses Off
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -90,6 +102,28 @@ TEST_F(ShellTest, KeysAreButtonsNamedByLabelWithTheirFunctionsAndKeystroke) {
     EXPECT_EQ(key->text(QAccessible::Description).toStdString(), c.description);
     EXPECT_EQ(WidgetOf(button)->toolTip().toStdString(), c.tip);
   }
+}
+
+// Every label of the face is a text named as it reads; the sigma labels in words.
+TEST_F(ShellTest, LabelsAreTextsNamedByTheirText) {
+  const struct {
+    HWND label;
+    const char* name;
+  } cases[] = {
+      {fLabels[0][0], "AMORT"}, {gLabels[0][0], "12 x"},        {groupLabels[0], "BOND"},
+      {fLabels[2][1], "Sigma"}, {gLabels[3][8], "Sigma minus"}, {gLabels[1][5], "dt DYS"},
+  };
+  for (const auto& c : cases) {
+    QAccessibleInterface* label = InterfaceOf(c.label);
+    ASSERT_TRUE(label) << c.name;
+    EXPECT_EQ(label->role(), QAccessible::StaticText);
+    EXPECT_EQ(label->text(QAccessible::Name).toStdString(), c.name);
+  }
+  int unnamed = 0;
+  for (const auto& row : gLabels)
+    for (HWND label : row)
+      if (label && InterfaceOf(label)->text(QAccessible::Name).isEmpty()) ++unnamed;
+  EXPECT_EQ(unnamed, 0);
 }
 
 TEST_F(ShellTest, AKeyPressedThroughItsInterfaceIsAClick) {
