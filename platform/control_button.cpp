@@ -1,6 +1,9 @@
 // The "BUTTON" class: push buttons are Qt push buttons; owner-drawn buttons ask their parent to
 // paint them with WM_DRAWITEM; group boxes are painted by the layer. Clicks and the space bar
-// notify the parent with BN_CLICKED.
+// notify the parent with BN_CLICKED. Push buttons draw their own focus rectangle and the heavy
+// border of the button Enter presses.
+#include <QApplication>
+#include <QPainter>
 #include <QPushButton>
 
 #include "platform/controls_internal.h"
@@ -9,12 +12,52 @@
 namespace platform_internal {
 namespace {
 
+// Qt's style shows the focus only after a Tab it moved itself, and the default button barely;
+// the dialog manager moves the focus on its own, so the button draws the cues of the system it
+// follows: a dotted rectangle inside the focused button, and a heavy dark border around the
+// button Enter presses: the focused push button, else the default one.
 class ButtonWidget : public QueuedKeys<QPushButton> {
  public:
   using QueuedKeys::QueuedKeys;
 
  protected:
   void ApplyColors() override { ApplyPalette(this, hwnd_, CTLCOLOR_BTN, QPalette::Button); }
+  void paintEvent(QPaintEvent* e) override {
+    QueuedKeys::paintEvent(e);
+    if (!isEnabled()) return;
+    QPainter p(this);
+    p.setBrush(Qt::NoBrush);
+    if (TakesEnter()) {
+      p.setPen(QPen(palette().color(QPalette::WindowText), 2));
+      p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+    if (hasFocus()) {
+      p.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+      p.drawRect(rect().adjusted(4, 4, -5, -5));
+    }
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    QueuedKeys::focusInEvent(e);
+    UpdateSiblings();
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    QueuedKeys::focusOutEvent(e);
+    UpdateSiblings();
+  }
+
+ private:
+  bool TakesEnter() const {
+    if (hasFocus()) return true;
+    if (!isDefault()) return false;
+    const auto* focused = dynamic_cast<const ButtonWidget*>(QApplication::focusWidget());
+    return !focused || focused->parentWidget() != parentWidget();
+  }
+  // The heavy border goes with the focus from one button of the dialog to another.
+  void UpdateSiblings() {
+    if (!parentWidget()) return;
+    for (QPushButton* b : parentWidget()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+      b->update();
+  }
 };
 
 DWORD ButtonType(WindowRecord* w) {

@@ -1,7 +1,9 @@
 // The help window behind WinHelp, on Qt: one window per program that shows the topics of the
 // help file (read by core/help_file.cpp) as rich text made from their Markdown, follows links
 // by context number, keeps a history for Back and Forward, lists the index and searches all
-// topics. Its place is kept in the settings file through the profile service.
+// topics. Its place is kept in the settings file through the profile service and always lies
+// wholly on a screen, frame included; Escape closes it.
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -9,10 +11,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,6 +25,7 @@
 #include "core/profile.h"
 #include "platform/help.h"
 #include "platform/message_box.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -61,20 +66,75 @@ void SavePlacement(const QWidget* window) {
     WritePrivateProfileString(kSection, keys[k], std::to_string(values[k]).c_str(), kSettingsFile);
 }
 
+// The frame the window manager puts around the window: its own once it has been shown, else that
+// of another window of the program, which the same manager decorates alike.
+QMargins FrameOf(const QWidget* window) {
+  auto margins = [](const QWidget* w) {
+    const QRect outer = w->frameGeometry(), inner = w->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  };
+  if (window->isVisible()) return margins(window);
+  for (const QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == window || !w->isVisible() || w->windowType() != Qt::Window) continue;
+    if (const QMargins m = margins(w); !m.isNull()) return m;
+  }
+  return {};
+}
+
+// `client` moved, and made smaller where it must be, so that it lies with its frame wholly inside
+// `area`: the title bar and the bottom edge stay where the user can take them.
+QRect FitInside(QRect client, const QMargins& frame, const QRect& area) {
+  const QRect inner = area.marginsRemoved(frame);
+  client.setWidth(std::min(client.width(), inner.width()));
+  client.setHeight(std::min(client.height(), inner.height()));
+  client.moveLeft(
+      std::max(std::min(client.left(), inner.right() + 1 - client.width()), inner.left()));
+  client.moveTop(
+      std::max(std::min(client.top(), inner.bottom() + 1 - client.height()), inner.top()));
+  return client;
+}
+
+QScreen* ScreenOf(HWND owner) {
+  RECT r;
+  if (owner && IsWindow(owner) && GetWindowRect(owner, &r)) {
+    if (QScreen* s =
+            QGuiApplication::screenAt(QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2)))
+      return s;
+  }
+  return QGuiApplication::primaryScreen();
+}
+
 // The place kept at the last close, unless it is too small to use or no longer on any screen (a
-// monitor was removed): then the default size, placed by the window manager.
-void RestorePlacement(QWidget* window) {
+// monitor was removed): then the default size, centred on the screen of the owner. Either way the
+// window ends wholly on its screen, frame included, however small the screen is.
+void RestorePlacement(QWidget* window, HWND owner) {
   const QRect kept(GetPrivateProfileInt(kSection, "X", 0, kSettingsFile),
                    GetPrivateProfileInt(kSection, "Y", 0, kSettingsFile),
                    GetPrivateProfileInt(kSection, "Width", 0, kSettingsFile),
                    GetPrivateProfileInt(kSection, "Height", 0, kSettingsFile));
-  bool visible = false;
-  for (const QScreen* screen : QGuiApplication::screens())
-    visible = visible || screen->availableGeometry().intersected(kept).width() >= 50;
-  if (kept.width() < 100 || kept.height() < 100 || !visible)
+  QScreen* screen = nullptr;
+  for (QScreen* s : QGuiApplication::screens()) {
+    if (s->availableGeometry().intersected(kept).width() >= 50) {
+      screen = s;
+      break;
+    }
+  }
+  const bool useKept = kept.width() >= 100 && kept.height() >= 100 && screen;
+  if (!useKept) screen = ScreenOf(owner);
+  if (!screen) {
     window->resize(kDefaultWidth, kDefaultHeight);
-  else
-    window->setGeometry(kept);
+    return;
+  }
+  const QRect area = screen->availableGeometry();
+  QRect client = kept;
+  if (!useKept) {
+    client = QRect(QPoint(0, 0), QSize(kDefaultWidth, kDefaultHeight));
+    client.moveCenter(area.center());
+  }
+  // The layout's least size wins over a smaller kept one: fitted at the size it will have.
+  client.setSize(client.size().expandedTo(window->minimumSizeHint()));
+  window->setGeometry(FitInside(client, FrameOf(window), area));
 }
 
 // A worked example reads as what to key and what the display then shows; the arrow line of the
@@ -141,6 +201,9 @@ class HelpWindow : public QWidget {
     topic_->setOpenLinks(false);
     layout->addWidget(topic_, 1);
 
+    // Escape closes the window, as it closes a help viewer: the keys go back to the program.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
     connect(index_, &QPushButton::clicked, this, [] {
       Go({Page::Topic, Viewer().file.indexTopic, {}});
     });
@@ -280,7 +343,7 @@ BOOL WinHelp(HWND owner, const char* helpFile, UINT command, DWORD data) {
   if (command == HELP_HELPONHELP) page.number = v.file.helpOnHelpTopic;
   if (!v.window) {
     v.window = new HelpWindow;
-    RestorePlacement(v.window);
+    RestorePlacement(v.window, owner);
   }
   HelpWindow::Go(page);
   v.window->show();

@@ -231,6 +231,23 @@ bool ModifiersMatch(BYTE fVirt, const KeyInput* k) {
          alt == ((fVirt & FALT) != 0);
 }
 
+// A popup closed by Escape leaves Qt's menu bar holding the keyboard with a title it does not
+// draw as highlighted: every key, Ctrl+C and F1 would go to a bar that shows nothing. The menu
+// ends there instead, and the keys go back to the window that had them.
+void LeaveBarKeyboardMode(WindowRecord* w) {
+  if (!w || !w->menuBar || !w->menuBar->hasFocus()) return;
+  HWND focus = GetFocus();
+  WindowRecord* f = focus && TopOf(focus) == w ? Win(focus) : w;
+  QWidget* target = f && f->widget ? f->widget.data() : nullptr;
+  if (!target) {
+    w->menuBar->clearFocus();
+    return;
+  }
+  Windowing().settingQtFocus = true;
+  target->setFocus(Qt::OtherFocusReason);
+  Windowing().settingQtFocus = false;
+}
+
 }  // namespace
 
 void AttachMenuBar(WindowRecord* w) {
@@ -262,6 +279,7 @@ void CheckMenuClosed() {
   s.active = false;
   HWND owner = s.owner;
   s.owner = HWND();
+  LeaveBarKeyboardMode(Win(owner));
   if (Win(owner)) SendMessage(owner, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
 }
 

@@ -75,7 +75,14 @@ class InputFilter : public QObject {
       int vk = VirtualKeyFromQt(k->key(), k->modifiers());
       const bool press = event->type() == QEvent::KeyPress;
       if (vk) SetLiveKeyState(vk, press);
-      if (vk && MenuActive()) MenuKey(vk, press);
+      if (vk && MenuActive()) {
+        MenuKey(vk, press);
+      } else if (vk && !press && object->isWidgetType() && !WindowOfWidget(object)) {
+        // Let go in a window of Qt's own (the help window that F1 in a menu has just opened):
+        // no WM_KEYUP will tell the program, and a key left down forever would be read as
+        // held at every later look (F1 in the next menu).
+        Queue().syncDown[vk] = false;
+      }
     }
     return QObject::eventFilter(object, event);
   }

@@ -42,7 +42,10 @@ class ClientWidget : public QWidget {
   ClientWidget(HWND hwnd, QWidget* parent, bool top) : QWidget(parent), hwnd_(hwnd), top_(top) {
     setProperty("numiraWindow", hwnd.id);
     setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
+    // A click gives the keyboard to no window: the window's own code moves the focus if it wants
+    // it (a child that took it on a click would keep the keys, F1 and Shift+F1 included, from
+    // the window that handles them).
+    setFocusPolicy(top ? Qt::StrongFocus : Qt::NoFocus);
     setAttribute(Qt::WA_InputMethodEnabled, false);
   }
 

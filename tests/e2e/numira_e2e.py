@@ -833,12 +833,13 @@ def screen_reader_on_bus(d):
 
 def help_window(d):
     # The calculator at the left edge, its help window beside it (both places as kept in the
-    # settings file), so that neither covers the other.
+    # settings file: the help window's is its inside, its title bar above it on the screen), so
+    # that neither covers the other.
     state = os.path.join(d.config, "numira")
     os.makedirs(state, exist_ok=True)
     with open(os.path.join(state, "NUMIRA.INI"), "w") as f:
         f.write("[Location]\nX=0\nY=16\nWidth=640\nHeight=480\n"
-                "[Help]\nX=630\nY=0\nWidth=385\nHeight=740\n")
+                "[Help]\nX=630\nY=20\nWidth=385\nHeight=740\n")
     p = d.start_numira()
     d.type("12")
     d.key("Return")
@@ -879,7 +880,8 @@ def help_window(d):
     # Closing the calculator closes its help window, which keeps its place.
     d.focus()
     d.close_by_off_key(p)
-    check("[Help]\nX=630\nY=0\n" in d.file("NUMIRA.INI"), "the help window's place was not kept")
+    check("[Help]\nX=630\nY=20\n" in d.file("NUMIRA.INI"),
+          "the help window's place was not kept: " + d.file("NUMIRA.INI"))
 
 
 

@@ -4,6 +4,9 @@
 // list box answers its errors.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+#include <QWidget>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -127,6 +130,50 @@ TEST_F(Dialogs, EnterOnAFocusedButtonPressesThatOneAndEscapeIsCancel) {
   Key(VK_RETURN, false, "\r");
   Key(VK_ESCAPE, false, "\x1b");
   EXPECT_EQ(events, (std::vector<std::string>{"click 120", "click 2"}));
+}
+
+// What a keyboard user sees of the buttons: the one Enter presses (the focused push button, else
+// the default) has a heavy dark border, the focused one a dotted rectangle inside; each Tab
+// changes the picture.
+TEST_F(Dialogs, TheFocusedAndTheDefaultButtonShowIt) {
+  struct Look {
+    bool heavy, dotted;
+  };
+  auto look = [this](int id) {
+    QWidget* b = platform_internal::Win(GetDlgItem(dialog, id))->widget;
+    b->update();
+    const QImage image = b->grab().toImage();
+    const QColor text = b->palette().color(QPalette::WindowText);
+    auto dark = [&](int x, int y) { return QColor(image.pixel(x, y)) == text; };
+    const int w = image.width(), h = image.height(), mid = h / 2;
+    bool dotted = false;
+    for (int x = w / 4; x < 3 * w / 4; ++x)  // the dotted line along the top, over no label
+      dotted |= QColor(image.pixel(x, 4)) == b->palette().color(QPalette::ButtonText);
+    return Look{dark(1, mid) && dark(w - 2, mid) && dark(w / 2, 1) && dark(w / 2, h - 2), dotted};
+  };
+  auto expect = [&](const char* where, Look ok, Look cancel, Look clear) {
+    const int ids[] = {IDOK, IDCANCEL, kClear};
+    const Look wanted[] = {ok, cancel, clear};
+    for (int k = 0; k < 3; ++k) {
+      const Look seen = look(ids[k]);
+      EXPECT_EQ(seen.heavy, wanted[k].heavy) << where << ", button " << ids[k];
+      EXPECT_EQ(seen.dotted, wanted[k].dotted) << where << ", button " << ids[k];
+    }
+  };
+  platform_internal::Win(dialog)->frame->activateWindow();  // Qt's focus is in the active window
+  platform_test::PumpMessages();
+  ASSERT_EQ(GetFocus(), GetDlgItem(dialog, kFirst));
+  expect("focus in the field", {true, false}, {false, false}, {false, false});
+  SetFocus(GetDlgItem(dialog, IDOK));
+  expect("focus on OK", {true, true}, {false, false}, {false, false});
+  Key(VK_TAB);
+  ASSERT_EQ(GetFocus(), GetDlgItem(dialog, IDCANCEL));
+  expect("Tab to Cancel", {false, false}, {true, true}, {false, false});
+  Key(VK_TAB);
+  expect("Tab to Clear All", {false, false}, {false, false}, {true, true});
+  Key(VK_TAB);
+  ASSERT_EQ(GetFocus(), GetDlgItem(dialog, kFirst));
+  expect("Tab back to the field", {true, false}, {false, false}, {false, false});
 }
 
 TEST_F(Dialogs, MnemonicsPressButtonsAndFocusTheControlAfterAStatic) {

@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <QTextBrowser>
 #include <QUrl>
 #include <cstdio>
@@ -214,6 +217,57 @@ TEST_F(HelpViewerTest, QuitClosesTheWindowAndItsPlaceIsKept) {
   WritePrivateProfileString("Help", "X", "30000", "NUMIRA.INI");
   ASSERT_EQ(Help(HELP_CONTEXT, 28), TRUE);
   EXPECT_EQ(Window()->size(), QSize(600, 520));
+}
+
+// Wherever the place kept or the default would put it, and however small the screen, the window
+// opens wholly on its screen, frame included, at the size kept where that fits.
+TEST_F(HelpViewerTest, TheWindowOpensWhollyOnTheScreenFrameIncluded) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget calculator;  // the program's own window, framed as the help window will be
+  calculator.setGeometry(area.left() + 20, area.top() + 30, 200, 100);
+  calculator.show();
+  QApplication::processEvents();
+  ASSERT_NE(calculator.frameGeometry(), calculator.geometry()) << "no frame to allow for";
+  struct Kept {
+    QRect place;
+    bool sizeFits;
+  };
+  const Kept cases[] = {
+      {QRect(area.right() - 400, area.bottom() - 300, 420, 330), true},  // over the corner
+      {QRect(area.left() + 10, area.bottom() - 100, 400, 250), true},    // below the edge
+      {QRect(area.left(), area.top(), 400, 250), true},                  // the frame above the top
+      {QRect(area.left() - 60, area.top() + 20, 2 * area.width(), 300), false},  // too wide
+      {QRect(30000, 40, 400, 300), true},  // on no screen: the default size
+  };
+  for (const Kept& k : cases) {
+    WritePrivateProfileString("Help", "X", std::to_string(k.place.x()).c_str(), "NUMIRA.INI");
+    WritePrivateProfileString("Help", "Y", std::to_string(k.place.y()).c_str(), "NUMIRA.INI");
+    WritePrivateProfileString("Help", "Width", std::to_string(k.place.width()).c_str(),
+                              "NUMIRA.INI");
+    WritePrivateProfileString("Help", "Height", std::to_string(k.place.height()).c_str(),
+                              "NUMIRA.INI");
+    ASSERT_EQ(Help(HELP_INDEX), TRUE);
+    QApplication::processEvents();
+    const QRect outer = Window()->frameGeometry();
+    EXPECT_TRUE(area.contains(outer))
+        << k.place.x() << "," << k.place.y() << ": " << outer.x() << "," << outer.y() << " "
+        << outer.width() << "x" << outer.height();
+    if (k.sizeFits && k.place.x() < 30000) {
+      EXPECT_EQ(Window()->size(), k.place.size());
+    }
+    Help(HELP_QUIT);
+  }
+}
+
+TEST_F(HelpViewerTest, EscapeClosesTheWindowAndKeepsItsPlace) {
+  ASSERT_EQ(Help(HELP_CONTEXT, 28), TRUE);
+  Window()->setGeometry(50, 60, 420, 330);
+  Window()->activateWindow();
+  QApplication::processEvents();
+  QTest::keyClick(Child<QTextBrowser>("topic"), Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(Window(), nullptr);
+  EXPECT_EQ(GetPrivateProfileInt("Help", "X", 0, "NUMIRA.INI"), 50);
 }
 
 TEST_F(HelpViewerTest, AtItsNarrowestTheSearchFieldStillShowsItsPrompt) {

@@ -180,6 +180,72 @@ TEST(Menus, AKeyTypedInAnOpenMenuIsDownAtTheNextEnterIdle) {
   DestroyWindow(hwnd);
 }
 
+// F1 in a menu opens the help window, which takes the keyboard, so F1 is let go there and never
+// reaches the queue as WM_KEYUP. It must not stay down: the next menu would read it at its first
+// WM_ENTERIDLE and close at once.
+TEST(Menus, AKeyLetGoInAWindowOfQtsOwnAfterTheMenuIsUp) {
+  AddMenuTemplate(&kMenu);
+  static int downAtIdle, idles;
+  RecordingHook() = [](HWND, UINT m, WPARAM w, LPARAM, LRESULT*) {
+    if (m == WM_ENTERIDLE && w == MSGF_MENU) {
+      ++idles;
+      downAtIdle += GetKeyState(VK_F1) < 0;
+      EndMenu();
+    }
+    return false;
+  };
+  HWND hwnd = CreateWindow(RecordingClass(), "Menu", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                           200, HWND(), LoadMenu(HINSTANCE(), "testmenu"), HINSTANCE());
+  QMenu* qfile = platform_internal::Win(hwnd)->menuBar->actions().at(0)->menu();
+  QWidget helpWindow;  // a window of Qt's own, as the help window is
+  for (int round = 0; round < 2; ++round) {
+    downAtIdle = idles = 0;
+    qfile->popup(QPoint(0, 0));
+    platform_test::PumpMessages();
+    if (round == 0) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+      QApplication::sendEvent(qfile, &press);
+    }
+    QTimer::singleShot(50, qApp, [] {});
+    WaitMessage();
+    EXPECT_EQ(idles, 1) << "round " << round;
+    EXPECT_EQ(downAtIdle, round == 0 ? 1 : 0) << "round " << round;
+    if (round == 0) {
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+      QApplication::sendEvent(&helpWindow, &release);
+      EXPECT_GE(GetKeyState(VK_F1), 0);
+    }
+    EndMenu();
+  }
+  RecordingHook() = nullptr;
+  DestroyWindow(hwnd);
+}
+
+// Escape in a popup opened from the bar leaves Qt's bar in a keyboard mode it does not show; the
+// menu ends instead and the keyboard goes back to the window that had it.
+TEST(Menus, EscapeInAPopupGivesTheKeyboardBackToTheWindow) {
+  AddMenuTemplate(&kMenu);
+  HWND hwnd = CreateWindow(RecordingClass(), "Menu", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                           200, HWND(), LoadMenu(HINSTANCE(), "testmenu"), HINSTANCE());
+  platform_internal::WindowRecord* w = platform_internal::Win(hwnd);
+  w->frame->activateWindow();
+  SetFocus(hwnd);
+  platform_test::PumpMessages();
+  ASSERT_EQ(QApplication::focusWidget(), w->widget.data());
+  QAction* edit = w->menuBar->actions().at(1);
+  w->menuBar->setActiveAction(edit);  // opened from the bar, as Alt+E opens it
+  platform_test::PumpMessages();
+  ASSERT_TRUE(edit->menu()->isVisible());
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(edit->menu(), &escape);
+  platform_test::PumpMessages();
+  EXPECT_FALSE(edit->menu()->isVisible());
+  EXPECT_FALSE(w->menuBar->hasFocus());
+  EXPECT_EQ(QApplication::focusWidget(), w->widget.data());
+  EXPECT_EQ(GetFocus(), hwnd);
+  DestroyWindow(hwnd);
+}
+
 TEST(Menus, ItemStatesAnswerTheirPreviousStateAndDeleteRemoves) {
   HMENU menu = LoadMenuIndirect(&kMenu);
   EXPECT_EQ(EnableMenuItem(menu, 1001, MF_BYCOMMAND | MF_GRAYED), MF_ENABLED);

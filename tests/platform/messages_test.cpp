@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QTest>
 
 #include "platform/test_hooks.h"
+#include "platform/window_internal.h"
 #include "platform/windows.h"
 #include "qt_test_support.h"
 
@@ -293,6 +295,36 @@ TEST_F(Messages, TheCursorOverAChildIsItsOwnUnlessTheParentTakesIt) {
     return true;
   };
   EXPECT_EQ(cursorOver(child), LoadCursor(HINSTANCE(), IDC_WAIT));
+  DestroyWindow(child);
+}
+
+}  // namespace
+
+namespace {
+
+// A click on a child window of the program's own class leaves the keyboard where it was: the
+// window that handles F1 and the other keys keeps them until the code moves the focus.
+TEST_F(Messages, AClickOnAChildWindowDoesNotTakeTheFocus) {
+  HWND child = CreateWindow(RecordingClass(), "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 30, hwnd,
+                            HMENU(1), HINSTANCE());
+  ASSERT_TRUE(child);
+  platform_internal::Win(hwnd)->frame->activateWindow();  // Qt focuses on a click only there
+  SetFocus(hwnd);
+  platform_test::PumpMessages();
+  Recorded().clear();
+  // A click as the window system makes it: Qt gives a widget the focus only on such a click.
+  QTest::mouseClick(platform_internal::Win(child)->widget, Qt::LeftButton, {}, QPoint(5, 5));
+  platform_test::PumpMessages();
+  EXPECT_EQ(GetFocus(), hwnd);
+  EXPECT_EQ(MessagesOf(child, {WM_LBUTTONDOWN, WM_LBUTTONUP}),
+            (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}))
+      << "the child still gets its click";
+  platform_test::PressKey(hwnd, VK_F1, true, false, false, "");
+  platform_test::PumpMessages();
+  EXPECT_EQ(MessagesOf(hwnd, {WM_KEYDOWN}).size(), 1u) << "Shift+F1 reaches the parent";
+  EXPECT_TRUE(MessagesOf(child, {WM_KEYDOWN}).empty());
+  SetFocus(child);
+  EXPECT_EQ(GetFocus(), child) << "SetFocus still gives it the keyboard";
   DestroyWindow(child);
 }
 

@@ -7,8 +7,9 @@ foreach(source ${platform_qt_tests})
   set(target platform_${name})
   add_executable(${target} ${source} ${CMAKE_CURRENT_SOURCE_DIR}/qt_test_main.cpp)
   target_link_libraries(${target} PRIVATE numira_platform numira_scripted_dialogs GTest::gtest GTest::gmock)
-  find_package(Qt6 REQUIRED COMPONENTS Widgets)
-  target_link_libraries(${target} PRIVATE Qt6::Widgets)
+  find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+  # Qt's test library makes input as the window system does (a click that Qt may take as focus).
+  target_link_libraries(${target} PRIVATE Qt6::Widgets Qt6::Test)
   # The single-instance test plays another user's copy with a lock file and a local socket.
   if(name STREQUAL "instance_test")
     target_link_libraries(${target} PRIVATE Qt6::Network)
