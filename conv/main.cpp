@@ -6,6 +6,7 @@
 
 #include "conv/command_line.h"
 #include "conv/conv_window.h"
+#include "platform/display_choice.h"
 
 int main(int argc, char** argv) {
   // --help and --version answer without a display.
@@ -21,7 +22,13 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  QApplication app(argc, argv);
+  std::vector<char*> arguments = display_choice::PrepareDisplay("numira-conv", argc, argv);
+  if (arguments.empty()) {
+    std::fputs("numira-conv: no display to open\n", stderr);
+    return 1;
+  }
+  int count = static_cast<int>(arguments.size()) - 1;
+  QApplication app(count, arguments.data());
   // Qt has taken its own options (-platform …); what is left is ours.
   args.clear();
   const QStringList remaining = QApplication::arguments();
