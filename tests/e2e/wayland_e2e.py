@@ -141,12 +141,18 @@ class Compositor:
         return tuple(values)
 
     def placed(self, window):
-        """The geometry once the compositor's window manager has put the window in its frame and
-        the place has held for a second (a busy compositor moves the frame there late)."""
+        """The geometry once the compositor's window manager has put the window in its frame,
+        moved the frame from the origin (late, when the compositor is busy; a frame left there
+        for five seconds is one the compositor placed by its own rule) and the place has held
+        for a second."""
         root = re.search(r"Root window id: (0x[0-9a-f]+)",
                          self.run("xwininfo", "-tree", "-id", window).stdout).group(1)
         wait_for(lambda: "Parent window id: %s " % root not in
                  self.run("xwininfo", "-tree", "-id", window).stdout, 10, "the window's frame")
+        try:
+            wait_for(lambda: not self.at_origin(window), 5, "the frame to leave the origin")
+        except Failure:
+            pass
         seen = [self.geometry(window)]
 
         def holds():
@@ -206,7 +212,7 @@ def start_main(c, numira, viewer=False):
         if viewer:
             c.run("xdotool", "key", "--delay", "100", "alt+s", "s")
             windows.append(wait_for(lambda: c.windows("Stack"), 10, "the stack viewer")[0])
-            placed = (placed, c.placed(windows[1]))
+            placed = (c.placed(main), c.placed(windows[1]))
             c.screenshot(main, "xwayland-main.png")
             c.screenshot(windows[1], "xwayland-stack-viewer.png")
         if attempt == 3 or not any(c.at_origin(w) for w in windows):
