@@ -1,35 +1,12 @@
 // Entry point of numira-conv, the conversion calculator that the calculator starts beside itself.
-#include <xcb/xcb.h>
-
 #include <QApplication>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "conv/command_line.h"
 #include "conv/conv_window.h"
-
-namespace {
-
-bool Named(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value && *value;
-}
-
-// The toolkit aborts when it cannot open a display; asked first, the answer is a plain status.
-bool DisplayToOpen() {
-  if (Named("QT_QPA_PLATFORM")) return true;
-  if (Named("DISPLAY")) {
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool ok = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    if (ok) return true;
-  }
-  return !Named("DISPLAY") && Named("WAYLAND_DISPLAY");
-}
-
-}  // namespace
+#include "display/display_choice.h"
 
 int main(int argc, char** argv) {
   // --help and --version answer without a display.
@@ -45,11 +22,13 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  if (!DisplayToOpen()) {
+  std::vector<char*> arguments = display_choice::PrepareDisplay("numira-conv", argc, argv);
+  if (arguments.empty()) {
     std::fputs("numira-conv: no display to open\n", stderr);
     return 1;
   }
-  QApplication app(argc, argv);
+  int count = static_cast<int>(arguments.size()) - 1;
+  QApplication app(count, arguments.data());
   // Qt has taken its own options (-platform …); what is left is ours.
   args.clear();
   const QStringList remaining = QApplication::arguments();

@@ -1,12 +1,12 @@
 // The calculator window program: the platform creates the application and calls WinMain. Without
 // a display to open there is no window: the console front end serves a terminal instead.
 // --help and --version answer on the terminal before anything else happens.
-#include <xcb/xcb.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "display/display_choice.h"
 #include "platform/system.h"
 #include "shell/app.h"
 
@@ -49,36 +49,15 @@ int AnswerOptions(int argc, char** argv) {
   return -1;
 }
 
-bool Named(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value && *value;
-}
-
-// Whether the X server that DISPLAY names answers. The toolkit ends the process when it cannot
-// connect, so the question is asked before it starts.
-bool XDisplayAnswers() {
-  if (!Named("DISPLAY")) return false;
-  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-  const bool ok = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  return ok;
-}
-
-bool DisplayToOpen() {
-  // A platform chosen by name (offscreen, wayland ...) is the toolkit's to open.
-  if (Named("QT_QPA_PLATFORM")) return true;
-  if (XDisplayAnswers()) return true;
-  return !Named("DISPLAY") && Named("WAYLAND_DISPLAY");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (int status = AnswerOptions(argc, argv); status >= 0) return status;
-  if (!DisplayToOpen()) {
+  std::vector<char*> arguments = display_choice::PrepareDisplay("numira", argc, argv);
+  if (arguments.empty()) {
     std::fputs("numira: no display to open; numira-keys works the calculator in a terminal\n",
                stderr);
     return 1;
   }
-  return RunWinMain(argc, argv, WinMain);
+  return RunWinMain(static_cast<int>(arguments.size()) - 1, arguments.data(), WinMain);
 }
