@@ -236,8 +236,12 @@ def session(d):
     d.copied_x("9.5")
     d.close_by_off_key(p)
 
-    # A data file named on the command line wins over the state file.
-    path = os.path.join(d.home, "loan.FIN")
+    # A data file named on the command line wins over the state file; its path may be far longer
+    # than 262 characters, up to the system's 4095 bytes (beyond them: command-line).
+    folder = os.path.join(d.home, "d" * 150, "e" * 150)
+    os.makedirs(folder)
+    path = os.path.join(folder, "loan.FIN")
+    check(len(path) > 310, "the path is only %d characters" % len(path))
     data_file(path, "123.25")
     p = d.start_numira(path)
     d.copied_x("123.25")
