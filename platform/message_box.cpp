@@ -1,6 +1,8 @@
 // Message boxes and beeps: QMessageBox run inside the program's own loop with the owner disabled,
 // the buttons and icons of the box types, "Error" as the caption when none is given, system-modal
-// boxes kept above every window. MessageBeep is the system beep. Both go through the dialog host.
+// boxes kept above every window, and every box kept on top while one of the program's windows is
+// (the splash at start-up, the calculator kept on top). MessageBeep is the system beep. Both go
+// through the dialog host.
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -8,6 +10,7 @@
 #include "platform/dialog_host_internal.h"
 #include "platform/message_loop_internal.h"
 #include "platform/text_internal.h"
+#include "platform/window_internal.h"
 
 using namespace platform_internal;
 
@@ -55,6 +58,17 @@ int DefaultIndex(UINT type, size_t count) {
   return static_cast<int>(k < count ? k : 0);
 }
 
+// A window manager stacks the windows kept on top above all others, so a box that is not kept on
+// top itself would open under them: the splash would cover the start-up's boxes while they wait
+// for an answer.
+bool TopmostWindowShown() {
+  for (HWND h : TopLevelOrder()) {
+    const WindowRecord* w = Win(h);
+    if (w && w->topmost && w->frame && w->frame->isVisible()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int MessageBoxDefaultAnswer(UINT type) {
@@ -92,7 +106,8 @@ int QtMessageBox(HWND owner, const std::string& body, const std::string& title, 
   } else if (buttons.size() == 1) {
     box.setEscapeButton(made[0]);
   }
-  if (type & MB_SYSTEMMODAL) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  if ((type & MB_SYSTEMMODAL) || TopmostWindowShown())
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   RunQtDialog(&box, (type & MB_SYSTEMMODAL) ? HWND() : owner);
   QAbstractButton* clicked = box.clickedButton();
   for (size_t k = 0; k < made.size(); ++k) {

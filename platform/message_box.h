@@ -1,5 +1,6 @@
 // Message boxes and beeps. A box runs a nested loop with its owner disabled and answers the
-// button chosen; with no caption it is captioned "Error". Boxes and beeps go through the dialog
+// button chosen; with no caption it is captioned "Error"; while a window of the program is kept on
+// top (the splash), so is the box. Boxes and beeps go through the dialog
 // host (platform/dialog_host.h), where tests install scripted answers so that no box blocks them.
 #pragma once
 

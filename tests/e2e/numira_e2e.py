@@ -7,8 +7,8 @@ named on the command line, the option Always on Top kept from the settings; the 
 opened by F1, by context-help mode and by F1 in an open menu; the state saved when the program is
 ended by a signal or loses its display, and the placement kept exactly over five restarts. Every
 case runs under a window manager (openbox), as on a user's desktop: the dialogs' client areas are
-checked against their template sizes with the frame around them, and the splash has no frame.
-Screenshots of the face and of the help window are kept under the build directory.
+checked against their template sizes with the frame around them, the splash has no frame, and
+the boxes of a bad data file at start open above the splash. Screenshots of the face and of the help window are kept under the build directory.
 
     numira_e2e.py CASE --numira PATH --artifacts DIR
 
@@ -16,8 +16,10 @@ CASE is "session", "command-line", "desktop" (the conventions of a Linux desktop
 comma-decimal locale, Ctrl+Q, --help and --version, where the file dialogs start, a file handed
 to the running copy), "hidpi" (a scale factor of 2), "viewers", "editors", "splash-about",
 "converter", "converter-locales" (the converter's Copy and the calculator's Paste in a comma
-and a point locale), "screen-reader" (the face through the accessibility bus, read with pyatspi), "help", "schedule", "ended-from-outside" or "placement". Every wait is bounded; the
-X server and every program started are stopped at the end, whatever happens.
+and a point locale), "screen-reader" (the face through the accessibility bus, read with pyatspi),
+"help", "schedule", "start-up-boxes" (the boxes of a bad data file above the splash),
+"ended-from-outside" or "placement". Every wait is bounded; the X server and every program
+started are stopped at the end, whatever happens.
 """
 import argparse
 import os
@@ -236,8 +238,12 @@ def session(d):
     d.copied_x("9.5")
     d.close_by_off_key(p)
 
-    # A data file named on the command line wins over the state file.
-    path = os.path.join(d.home, "loan.FIN")
+    # A data file named on the command line wins over the state file; its path may be far longer
+    # than 262 characters, up to the system's 4095 bytes (beyond them: command-line).
+    folder = os.path.join(d.home, "d" * 150, "e" * 150)
+    os.makedirs(folder)
+    path = os.path.join(folder, "loan.FIN")
+    check(len(path) > 310, "the path is only %d characters" % len(path))
     data_file(path, "123.25")
     p = d.start_numira(path)
     d.copied_x("123.25")
@@ -621,6 +627,78 @@ def splash_about(d):
     d.close_by_off_key(p)
 
 
+def intersect(a, b):
+    """The overlap of two rectangles (x, y, width, height), or None."""
+    x, y = max(a[0], b[0]), max(a[1], b[1])
+    right, bottom = min(a[0] + a[2], b[0] + b[2]), min(a[1] + a[3], b[1] + b[3])
+    return (x, y, right - x, bottom - y) if right > x and bottom > y else None
+
+
+def screen_rect(d, window):
+    """(x, y, width, height) of a window with the window manager's frame, on the screen, as the
+    X server reports it (xdotool counts a frame's offset twice)."""
+    out = d.run("xwininfo", "-id", window).stdout
+    value = lambda name: int(re.search(name + r":\s+(-?\d+)", out).group(1))
+    left, right, top, bottom = frame_extents(d, window)
+    return (value("Absolute upper-left X") - left, value("Absolute upper-left Y") - top,
+            value("Width") + left + right, value("Height") + top + bottom)
+
+
+def start_up_boxes(d):
+    # A box shown while the splash is up (a file of no data, a damaged state file, a pipe named)
+    # opens above the splash: stacked over it, and its text and button are what the screen shows
+    # where the two overlap, as it does once the splash is moved aside. The splash still keeps
+    # only its 2.5 s from its last paint: long past, it closes with the box.
+    state = os.path.join(d.config, "numira")
+    os.makedirs(state, exist_ok=True)
+    text = os.path.join(d.home, "x.txt")
+    with open(text, "w") as f:
+        f.write("hello\n")
+    damaged = "Data file for: numira \n20\n0\n0\n"
+    pipe = os.path.join(d.home, "pipe.FIN")
+    os.mkfifo(pipe)
+    # "... is not a NUMIRA data file", "... has been corrupted", "... is not a regular file".
+    for name, args, fin in (("not-data", [text], None), ("damaged", [], damaged),
+                            ("pipe", [pipe], None)):
+        if fin is None:
+            if os.path.exists(os.path.join(state, "NUMIRA.FIN")):
+                os.remove(os.path.join(state, "NUMIRA.FIN"))
+        else:
+            with open(os.path.join(state, "NUMIRA.FIN"), "w") as f:
+                f.write(fin)
+        p = d.start(d.numira, *args)
+        box = wait_for(lambda: d.windows("NUMIRA"), 15, "the box of " + name)[0]
+        splash = wait_for(lambda: visible_named(d, "numira"), 5, "the splash of " + name)[0]
+        started = time.monotonic()
+        time.sleep(0.5)
+        ids = [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", d.run(
+            "xprop", "-root", "_NET_CLIENT_LIST_STACKING").stdout)]
+        check(int(box) in ids and int(splash) in ids, "%s: not both stacked: %r" % (name, ids))
+        check(ids.index(int(box)) > ids.index(int(splash)),
+              "%s: the box is under the splash" % name)
+        area = screen_rect(d, box)
+        overlap = intersect(area, screen_rect(d, splash))
+        check(overlap, "%s: the box and the splash do not overlap" % name)
+        before = d.screenshot("start-up-box-%s.png" % name)
+        d.run("xdotool", "windowmove", splash, "0", "0")
+        wait_for(lambda: not intersect(area, screen_rect(d, splash)), 5,
+                 "the splash to move aside")
+        time.sleep(0.3)
+        after = d.screenshot("start-up-box-%s-alone.png" % name)
+        check(not crop_differs(before, after, area), "%s: the splash covered the box" % name)
+        time.sleep(max(0, 3 - (time.monotonic() - started)))
+        d.run("xdotool", "windowfocus", "--sync", box)
+        d.key("Return")
+        closed = time.monotonic()
+        wait_for(lambda: not d.windows("NUMIRA"), 5, "%s: the box to close" % name)
+        wait_for(lambda: not visible_named(d, "numira"), 5, "%s: the splash to close" % name)
+        check(time.monotonic() - closed < 1.5,
+              "%s: the splash stayed %.1f s after the box" % (name, time.monotonic() - closed))
+        d.window = wait_for(lambda: d.windows("Numira"), 15, "the main window")[0]
+        p.send_signal(signal.SIGTERM)
+        check(p.wait(10) == 0, "%s: numira ended with status %s" % (name, p.returncode))
+
+
 def converter(d):
     # Options / Use Conversion Calculator starts numira-conv beside the program; 12 % nominal,
     # compounded monthly, is 12.6825030131970 % effective, which Copy hands to the calculator.
@@ -998,7 +1076,8 @@ CASES = {"session": session, "command-line": command_line, "desktop": desktop, "
          "viewers": viewers,
          "editors": editors, "splash-about": splash_about, "converter": converter,
          "converter-locales": converter_locales, "screen-reader": screen_reader,
-         "screen-reader-on-bus": screen_reader_on_bus, "help": help_window, "schedule": schedule, "ended-from-outside": ended_from_outside,
+         "screen-reader-on-bus": screen_reader_on_bus, "help": help_window, "schedule": schedule,
+         "start-up-boxes": start_up_boxes, "ended-from-outside": ended_from_outside,
          "placement": placement}
 
 
