@@ -600,9 +600,8 @@ namespace {
 
 TEST(Console, TapeGoesToStandardErrorAfterTheRun) {
   // A program that doubles x and adds 1, run twice, after a loan's payment.
-  const ProgramResult r = Console({"--tape", "360", "n", "0.5", "i", "100000", "PV", "PMT",
-                                   "P/R", "CLEAR-PRGM", "2", "*", "1", "+", "P/R", "3", "R/S",
-                                   "R/S"});
+  const ProgramResult r = Console({"--tape", "360", "n", "0.5", "i", "100000", "PV", "PMT", "P/R",
+                                   "CLEAR-PRGM", "2", "*", "1", "+", "P/R", "3", "R/S", "R/S"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, " 15.00\n");
   EXPECT_EQ(r.err,
