@@ -82,13 +82,16 @@ void Settle() {
 // "g GTO 05".
 void AppendToken(const char* token) {
   char* name = tracker.operation.name;
-  const std::size_t length = std::strlen(name);
+  std::size_t length = std::strlen(name);
   const bool digit = token[0] >= '0' && token[0] <= '9' && token[1] == 0;
   const bool glue =
       digit && length > 0 &&
       ((name[length - 1] >= '0' && name[length - 1] <= '9') || name[length - 1] == '.');
-  std::snprintf(name + length, kOperationNameSize - length, "%s%s", length == 0 || glue ? "" : " ",
-                token);
+  if (length > 0 && !glue && length + 1 < kOperationNameSize) name[length++] = ' ';
+  const std::size_t room = kOperationNameSize - 1 - length;
+  const std::size_t add = std::min(std::strlen(token), room);
+  std::memcpy(name + length, token, add);
+  name[length + add] = 0;
 }
 
 // The name of `code` under the prefix that was pending; a prefix without a function of the
@@ -178,19 +181,24 @@ void CompleteOpenOperation() {
 }
 
 void RestoreMachineState(const MachineState& snapshot) {
-  MachineState restored = snapshot;
-  restored.maxIntegerDigits = machine.maxIntegerDigits;
-  restored.thousandsSeparator = machine.thousandsSeparator;
-  restored.decimalChar = machine.decimalChar;
-  restored.currencySymbol = machine.currencySymbol;
-  restored.keySource = machine.keySource;
-  restored.prefix = 0;
-  restored.annunciators &= static_cast<uint16_t>(~(kAnnF | kAnnG));
-  if (restored.entryState != EntryState::ProgramMode) restored.entryState = EntryState::Idle;
-  restored.exponentActive = false;
-  restored.pointCount = 0;
-  if (restored.runState == kRunning) restored.runState = kStopped;
-  machine = restored;
+  // The settings of the moment, not of the snapshot.
+  const int16_t maxIntegerDigits = machine.maxIntegerDigits;
+  const char thousandsSeparator = machine.thousandsSeparator;
+  const char decimalChar = machine.decimalChar;
+  const char currencySymbol = machine.currencySymbol;
+  const int16_t keySource = machine.keySource;
+  machine = snapshot;
+  machine.maxIntegerDigits = maxIntegerDigits;
+  machine.thousandsSeparator = thousandsSeparator;
+  machine.decimalChar = decimalChar;
+  machine.currencySymbol = currencySymbol;
+  machine.keySource = keySource;
+  machine.prefix = 0;
+  machine.annunciators &= static_cast<uint16_t>(~(kAnnF | kAnnG));
+  if (machine.entryState != EntryState::ProgramMode) machine.entryState = EntryState::Idle;
+  machine.exponentActive = false;
+  machine.pointCount = 0;
+  if (machine.runState == kRunning) machine.runState = kStopped;
   SetAnnunciators(machine.annunciators);
   if (machine.entryState == EntryState::ProgramMode)
     ShowStep(machine.pc);
@@ -224,13 +232,15 @@ const char* ShownExponentText() {
 }
 
 void NoteDisplayText(const char* text) {
-  std::snprintf(tracker.displayText, sizeof tracker.displayText, "%s", text);
+  const std::size_t length = strnlen(text, sizeof tracker.displayText - 1);
+  std::memcpy(tracker.displayText, text, length);
+  tracker.displayText[length] = 0;
 }
 
 void NoteExponent(int value, bool negative, bool shown) {
-  if (shown)
+  if (!shown)
+    tracker.exponentText[0] = 0;
+  else
     std::snprintf(tracker.exponentText, sizeof tracker.exponentText, "%s%.3d", negative ? "-" : "",
                   value);
-  else
-    tracker.exponentText[0] = 0;
 }

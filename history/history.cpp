@@ -25,7 +25,7 @@ template <typename Step>
 bool TakeStep(Step step, const char* name) {
   if (machine.runState == kRunning) return false;
   CompleteOpenOperation();
-  const std::optional<MachineState> state = step(History().undo, machine);
+  const MachineState* state = step(History().undo, machine);
   if (!state) return false;
   RestoreMachineState(*state);
   AddDisplayLine(name);

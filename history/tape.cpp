@@ -5,11 +5,13 @@
 
 namespace {
 
-std::string WithoutBlanks(const char* text) {
-  std::string s = text;
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+void AssignWithoutBlanks(std::string& out, const char* text) {
+  while (*text == ' ')
+    ++text;
+  std::size_t length = std::strlen(text);
+  while (length > 0 && text[length - 1] == ' ')
+    --length;
+  out.assign(text, length);
 }
 
 std::string Quoted(const std::string& field) {
@@ -50,7 +52,7 @@ void Tape::Clear() {
 
 bool TapeLineOf(const CompletedOperation& operation, TapeLine& line) {
   if (!operation.name || !operation.name[0]) return false;
-  line.value = WithoutBlanks(operation.displayText);
+  AssignWithoutBlanks(line.value, operation.displayText);
   if (!operation.error && operation.exponentText[0]) {
     line.value += ' ';
     line.value += operation.exponentText;

@@ -1,13 +1,20 @@
 // The undo ring and the comparison that tells an operation that changed nothing.
 #include "history/undo_ring.h"
 
-#include <cmath>
+#include <cstring>
+#include <limits>
+#include <type_traits>
 
 namespace {
 
-bool SameReal(Real a, Real b) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return a == b && std::signbit(a) == std::signbit(b);
+// The same bits: -0 is not 0 (the display shows the sign), and a value compares with itself
+// even when it is not a number. The 80-bit format fills the first ten bytes of a Real; the
+// rest is padding.
+constexpr std::size_t kRealBytes = 10;
+static_assert(std::numeric_limits<Real>::digits == 64 && sizeof(Real) >= kRealBytes);
+
+bool SameReal(const Real& a, const Real& b) {
+  return std::memcmp(&a, &b, kRealBytes) == 0;
 }
 
 template <typename T, std::size_t N>
@@ -27,11 +34,6 @@ constexpr Real MachineState::*kRealFields[] = {
     &MachineState::n, &MachineState::i, &MachineState::pv, &MachineState::pmt, &MachineState::fv,
 };
 
-void Push(std::deque<MachineState>& steps, const MachineState& state) {
-  steps.push_back(state);
-  if (steps.size() > kUndoLevels) steps.pop_front();
-}
-
 }  // namespace
 
 bool SameCalculatorState(const MachineState& a, const MachineState& b) {
@@ -43,30 +45,41 @@ bool SameCalculatorState(const MachineState& a, const MachineState& b) {
          a.sciMode == b.sciMode && (a.annunciators & kModes) == (b.annunciators & kModes);
 }
 
+void StateStack::Push(const MachineState& state) {
+  states_[top_] = state;
+  top_ = (top_ + 1) % kUndoLevels;
+  if (count_ < kUndoLevels) ++count_;
+}
+
+const MachineState* StateStack::Pop() {
+  if (count_ == 0) return nullptr;
+  top_ = (top_ + kUndoLevels - 1) % kUndoLevels;
+  --count_;
+  return &states_[top_];
+}
+
 bool UndoRing::Record(const MachineState& before, const MachineState& after) {
   if (SameCalculatorState(before, after)) return false;
-  Push(undo_, before);
-  redo_.clear();
+  undo_.Push(before);
+  redo_.Clear();
   return true;
 }
 
-std::optional<MachineState> UndoRing::Undo(const MachineState& current) {
-  if (undo_.empty()) return std::nullopt;
-  MachineState back = undo_.back();
-  undo_.pop_back();
-  Push(redo_, current);
+// The popped slot stays whole until the next push into the same stack, and each step pushes
+// into the other one.
+const MachineState* UndoRing::Undo(const MachineState& current) {
+  const MachineState* back = undo_.Pop();
+  if (back) redo_.Push(current);
   return back;
 }
 
-std::optional<MachineState> UndoRing::Redo(const MachineState& current) {
-  if (redo_.empty()) return std::nullopt;
-  MachineState forward = redo_.back();
-  redo_.pop_back();
-  Push(undo_, current);
+const MachineState* UndoRing::Redo(const MachineState& current) {
+  const MachineState* forward = redo_.Pop();
+  if (forward) undo_.Push(current);
   return forward;
 }
 
 void UndoRing::Clear() {
-  undo_.clear();
-  redo_.clear();
+  undo_.Clear();
+  redo_.Clear();
 }

@@ -3,8 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
-#include <optional>
+#include <memory>
 
 #include "engine/machine_state.h"
 
@@ -16,22 +15,38 @@ constexpr std::size_t kUndoLevels = 100;
 // do not count.
 bool SameCalculatorState(const MachineState& a, const MachineState& b);
 
+// A fixed store of states, the oldest overwritten once it is full: no allocation per step.
+class StateStack {
+ public:
+  StateStack() : states_(std::make_unique<MachineState[]>(kUndoLevels)) {}
+  void Push(const MachineState& state);
+  // The newest state, taken off the stack; valid until the next Push. Null when empty.
+  const MachineState* Pop();
+  void Clear() { count_ = 0; }
+  std::size_t size() const { return count_; }
+
+ private:
+  std::unique_ptr<MachineState[]> states_;
+  std::size_t top_ = 0;  // where the next push goes
+  std::size_t count_ = 0;
+};
+
 class UndoRing {
  public:
   // Keeps `before` as the state Undo goes back to when `after` differs from it, dropping the
   // oldest beyond kUndoLevels and every redo step. Returns whether it kept it.
   bool Record(const MachineState& before, const MachineState& after);
-  // The state to go back to; `current` becomes the first step Redo goes forward to. Nothing
-  // when there is nothing to undo.
-  std::optional<MachineState> Undo(const MachineState& current);
+  // The state to go back to (valid until the ring is used again); `current` becomes the first
+  // step Redo goes forward to. Null when there is nothing to undo.
+  const MachineState* Undo(const MachineState& current);
   // The state undone last; `current` goes back onto the undo steps.
-  std::optional<MachineState> Redo(const MachineState& current);
+  const MachineState* Redo(const MachineState& current);
   void Clear();
 
   std::size_t undoCount() const { return undo_.size(); }
   std::size_t redoCount() const { return redo_.size(); }
 
  private:
-  std::deque<MachineState> undo_;
-  std::deque<MachineState> redo_;
+  StateStack undo_;
+  StateStack redo_;
 };
