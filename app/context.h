@@ -33,6 +33,7 @@ struct ProgramOptions {
   bool AlwaysOnTop = false;
   bool KeyClicks = false;
   int UseAsWinCalc = 0;
+  bool KeepTape = true;  // the tape is kept in its file between runs
 };
 extern ProgramOptions options;
 
@@ -50,6 +51,7 @@ extern HelpState helpState;
 // handle back to 0 when it is destroyed.
 struct ViewerWindows {
   HWND StackViewer, FinRegViewer, StatViewer;
+  HWND TapeViewer;  // the Tape window
 };
 extern ViewerWindows viewers;
 
@@ -74,9 +76,12 @@ constexpr WORD kCmdCopy = 2001;
 constexpr WORD kCmdPaste = 2002;
 constexpr WORD kCmdEditRegisters = 2003;
 constexpr WORD kCmdEditCashFlows = 2004;
+constexpr WORD kCmdUndo = 2005;
+constexpr WORD kCmdRedo = 2006;
 constexpr WORD kCmdAlwaysOnTop = 4001;
 constexpr WORD kCmdKeyClicks = 4002;
 constexpr WORD kCmdConversion = 4003;
+constexpr WORD kCmdKeepTape = 4004;
 constexpr WORD kCmdErase = 4035;     // Backspace, Left arrow
 constexpr WORD kCmdMinimize = 4099;  // Tab, character 13
 constexpr WORD kCmdHelpIndex = 6001;
@@ -87,8 +92,15 @@ constexpr WORD kCmdSchedule = 7001;
 constexpr WORD kCmdStatViewer = 7002;
 constexpr WORD kCmdStackViewer = 7003;
 constexpr WORD kCmdFinRegViewer = 7004;
+constexpr WORD kCmdTape = 7005;
 // Sent to a viewer: re-read the calculator.
 constexpr WORD kCmdViewerRefresh = 124;
+// The Tape window's commands: its buttons, its context menu and its keys.
+constexpr WORD kCmdTapeCopy = 301;
+constexpr WORD kCmdTapeSaveAs = 302;
+constexpr WORD kCmdTapePrint = 303;
+constexpr WORD kCmdTapeClear = 304;
+constexpr WORD kCmdTapeSelectAll = 305;
 // The accelerator table's resource number.
 constexpr WORD kAcceleratorTableId = 12;
 

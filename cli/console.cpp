@@ -21,6 +21,7 @@
 #include "engine/key_names.h"
 #include "engine/key_table.h"
 #include "engine/recording_host.h"
+#include "history/history.h"
 #include "reports/core/schedule_text.h"
 #include "strings/string_table.h"
 
@@ -52,6 +53,9 @@ constexpr const char* kUsage =
     "  --schedule KIND  after the last key print the amortization schedule of the financial\n"
     "                   registers instead of the display: 'text' as it is printed (lines\n"
     "                   end in CR LF), 'csv' as comma-separated values\n"
+    "  --tape [FILE]    after the run write the tape, one line per operation as a printing\n"
+    "                   calculator prints it, to standard error (or to FILE; a FILE named\n"
+    "                   like a token is written with its directory, ./ENTER)\n"
     "  -h, --help       show this text\n"
     "  --version        show the version\n"
     "\n"
@@ -60,8 +64,8 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 done, 1 the calculator ends showing an error, 2 unknown token or bad\n"
     "option (reported with its place: position N among the arguments, line L, token T of\n"
-    "standard input), 3 a data file that could not be read or written, 4 no schedule (n above\n"
-    "2044, or bad annuity data).\n";
+    "standard input), 3 a data file that could not be read or written (or the tape's file\n"
+    "not written), 4 no schedule (n above 2044, or bad annuity data).\n";
 
 using Options = ConsoleOptions;
 
@@ -275,6 +279,13 @@ int ParseConsoleOptions(int argc, char** argv, ConsoleOptions& options) {
       }
       options.schedule = kind == "csv" ? ScheduleTextKind::Csv : ScheduleTextKind::Print;
       ++k;
+    } else if (arg == "--tape") {
+      options.tape = true;
+      // The next argument is the tape's file unless it is an option, a comment or a token.
+      std::vector<int> keys;
+      if (k + 1 < argc && argv[k + 1][0] != '\0' && std::strncmp(argv[k + 1], "--", 2) != 0 &&
+          !StartsComment(argv[k + 1]) && !TokenToKeys(argv[k + 1], keys))
+        options.tapePath = argv[++k];
     } else if (arg == "--max-steps") {
       if (k + 1 >= argc || !ParseStepCount(argv[k + 1], options.maxSteps)) {
         std::fprintf(stderr, "numira-keys: --max-steps takes a count of steps, 0 or more\n");
@@ -460,6 +471,40 @@ void Interactive(const Options& options) {
   }
 }
 
+// The tokens of the arguments, of standard input or of the terminal; the exit status.
+int KeySession(const Options& options) {
+  if (options.tokens.empty() && isatty(STDIN_FILENO)) {
+    Interactive(options);
+    return EndStatus(options, false);
+  }
+  if (options.tokens.empty()) {
+    std::string text;
+    for (std::size_t line = 1; std::getline(std::cin, text); ++line)
+      if (!KeyTokens(SplitTokens(text), options, line)) return kUnknownToken;
+  } else if (!KeyTokens(options.tokens, options, 0)) {
+    return kUnknownToken;
+  }
+  return EndStatus(options, true);
+}
+
+// --tape: the lines of the session to standard error or the file; the session's status, or
+// kDataFileFailed when the file could not be written.
+int WriteTape(const Options& options, int status) {
+  CompleteOpenOperation();
+  const Tape& tape = History().tape;
+  const std::string text = TapeText(tape, 0, tape.size(), "\n");
+  if (options.tapePath.empty()) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    return status;
+  }
+  if (int error = ReplaceFileContents(options.tapePath, text); error != 0) {
+    std::fprintf(stderr, "numira-keys: cannot write %s: %s\n", options.tapePath.c_str(),
+                 std::strerror(error));
+    return kDataFileFailed;
+  }
+  return status;
+}
+
 }  // namespace
 
 int ConsoleMain(int argc, char** argv) {
@@ -476,17 +521,7 @@ int ConsoleMain(int argc, char** argv) {
   }
   ShowX();
   if (!options.statePath.empty() && !LoadState(options.statePath)) return kDataFileFailed;
-
-  if (options.tokens.empty() && isatty(STDIN_FILENO)) {
-    Interactive(options);
-    return EndStatus(options, false);
-  }
-  if (options.tokens.empty()) {
-    std::string text;
-    for (std::size_t line = 1; std::getline(std::cin, text); ++line)
-      if (!KeyTokens(SplitTokens(text), options, line)) return kUnknownToken;
-  } else if (!KeyTokens(options.tokens, options, 0)) {
-    return kUnknownToken;
-  }
-  return EndStatus(options, true);
+  if (options.tape) StartHistory();
+  const int status = KeySession(options);
+  return options.tape ? WriteTape(options, status) : status;
 }

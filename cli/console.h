@@ -18,6 +18,8 @@ struct ConsoleOptions {
   std::string statePath;
   std::string savePath;
   std::optional<ScheduleTextKind> schedule;  // --schedule: the table to print
+  bool tape = false;                         // --tape: the tape's lines after the run
+  std::string tapePath;                      // --tape FILE: to the file, else standard error
   long long maxSteps = 1000000;
   std::vector<std::string> tokens;
 };
@@ -29,5 +31,5 @@ int ParseConsoleOptions(int argc, char** argv, ConsoleOptions& options);
 
 // Runs the console; returns the exit status (0 done, 1 the calculator ends showing an error,
 // 2 unknown token or bad option, 3 a data file of --state or --save that could not be read or
-// written, 4 no schedule for --schedule).
+// written, or the file of --tape that could not be written, 4 no schedule for --schedule).
 int ConsoleMain(int argc, char** argv);

@@ -17,6 +17,7 @@ constexpr int kWarningText1 = 104, kWarningText2 = 105, kWarningText3 = 106;
 constexpr int kFaceRequested = 107, kFaceUsed = 108, kSymbolFont = 109;
 constexpr int kDefaultFace = 110, kDefaultSymbol = 111;
 constexpr int kFaceNameSize = 32;
+constexpr char kKeepTape[] = "KeepTape";
 
 const char* T(int id) {
   return StringText(id);
@@ -52,6 +53,7 @@ SettingsValues ReadSettingsFile(const char* ini) {
   values.useAsWinCalc = GetPrivateProfileInt(T(kOptions), T(kUseAsWinCalc), 0, ini);
   // Users expect the option to stay as they left it.
   values.alwaysOnTop = GetPrivateProfileInt(T(kOptions), T(kAlwaysOnTop), 0, ini) != 0;
+  values.keepTape = GetPrivateProfileInt(T(kOptions), kKeepTape, 1, ini) != 0;
   values.requestedFaceName = ReadFaceName(kFaceRequested, kDefaultFace, ini);
   values.symbolFaceName = ReadFaceName(kSymbolFont, kDefaultSymbol, ini);
   return values;
@@ -70,6 +72,9 @@ bool WriteSettingsFile(const char* ini, const SettingsValues& values) {
   WriteInt(kOptions, T(kAlwaysOnTop), values.alwaysOnTop ? 1 : 0, ini);
   WriteInt(kOptions, T(kKeyClicks), values.keyClicks ? 1 : 0, ini);
   WriteInt(kOptions, T(kUseAsWinCalc), values.useAsWinCalc, ini);
+  // Written only when turned off, so that the file of a calculator left as it came reads line
+  // for line as it always has.
+  WritePrivateProfileString(T(kOptions), kKeepTape, values.keepTape ? nullptr : "0", ini);
 
   // The section is rewritten whole, so that it always reads in this order.
   WritePrivateProfileString(T(kFonts), nullptr, nullptr, ini);

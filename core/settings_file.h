@@ -16,6 +16,7 @@ struct SettingsValues {
   bool alwaysOnTop = false;
   bool keyClicks = false;
   int useAsWinCalc = 0;
+  bool keepTape = true;  // the tape is kept in its file between runs
   std::string requestedFaceName = "Arial";
   std::string faceNameInUse;  // written for a person to read, never read
   std::string symbolFaceName = "Symbol";

@@ -7,6 +7,8 @@
 
 #include "engine/engine.h"
 #include "engine/handlers.h"
+#include "engine/key_names.h"
+#include "engine/operations.h"
 #include "numeric/checked_math.h"
 #include "numeric/number_text.h"
 #include "strings/string_table.h"
@@ -168,7 +170,20 @@ void SciKey() {
   m.liftEnabled = true;
 }
 
+namespace {
+
+// Tells the operation tracker where a key starts and ends, whichever way the key returns.
+struct KeyScope {
+  explicit KeyScope(int code) { NoteKeyStart(code); }
+  ~KeyScope() { NoteKeyEnd(); }
+  KeyScope(const KeyScope&) = delete;
+  KeyScope& operator=(const KeyScope&) = delete;
+};
+
+}  // namespace
+
 void ProcessKey(int code) {
+  const KeyScope scope(code);
   if (m.entryState == EntryState::Startup) {
     SetAnnunciators(GetAnnunciators());
     m.entryState = EntryState::Idle;
@@ -308,6 +323,7 @@ void ShowEntry() {
 }
 
 void EraseLastCharacter() {
+  const KeyScope scope(kEraseCommand);
   ClearPrefix();
   if (m.entryState == EntryState::ErrorShown) {
     ClearError();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/engine.h"
+#include "engine/operations.h"
 #include "strings/string_table.h"
 
 namespace {
@@ -68,14 +69,18 @@ void AppendZero(char* text) {
 }  // namespace
 
 void SetDisplayText(const char* text) {
+  NoteExponent(0, false, false);
+  NoteDisplayText(text);
   Host().clearExponent();
   Host().setDisplayText(text);
 }
 
 void SetExponent(int16_t value, bool negative) {
+  NoteExponent(value, negative, true);
   Host().setExponent(value, negative);
 }
 void ClearExponent() {
+  NoteExponent(0, false, false);
   Host().clearExponent();
 }
 uint16_t GetAnnunciators() {

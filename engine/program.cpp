@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/handlers.h"
 #include "engine/key_table.h"
+#include "engine/operations.h"
 #include "strings/string_table.h"
 
 namespace {
@@ -377,17 +378,22 @@ bool ExecuteStep() {
   if (!IsStepNumber(m.pc) || m.program[m.pc] == 0) {
     m.pc = 0;
     StopAtEnd();
+    NoteRunStep();
     return false;
   }
   const StepKeys keys = Decode(m.program[m.pc]);
   ++m.pc;
   const bool goOn = RunStep(keys);
-  if (IsStepNumber(m.pc)) return goOn;
-  // Beyond step 99 (the last step ran, a test skipped past it, or a jump led out of memory) is
-  // the end of memory, which ends a run as an empty step does; pc goes back to the top.
-  m.pc = 0;
-  if (m.runState == kRunning) StopAtEnd();
-  return false;
+  if (!IsStepNumber(m.pc)) {
+    // Beyond step 99 (the last step ran, a test skipped past it, or a jump led out of memory)
+    // is the end of memory, which ends a run as an empty step does; pc goes back to the top.
+    m.pc = 0;
+    if (m.runState == kRunning) StopAtEnd();
+    NoteRunStep();
+    return false;
+  }
+  NoteRunStep();
+  return goOn;
 }
 
 void RunProgramSlice() {
@@ -402,5 +408,6 @@ void InterruptRun() {
   ResetKeyState();
   m.entryState = EntryState::Idle;
   ShowX();
+  NoteRunStep();
   Host().restoreFocus();
 }

@@ -35,6 +35,14 @@ QWidget* MakeListBoxWidget(WindowRecord* w) {
   // A line wider than the list is clipped at its edge, not shortened with an ellipsis.
   l->setTextElideMode(Qt::ElideNone);
   if (!(w->style & WS_BORDER)) l->setFrameShape(QFrame::NoFrame);
+  if (w->style & LBS_EXTENDEDSEL) l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  l->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(l, &QWidget::customContextMenuRequested, [h, l](const QPoint& at) {
+    const QPoint screen = l->viewport()->mapToGlobal(at);
+    if (Win(h))
+      SendMessage(GetParent(h), WM_CONTEXTMENU, static_cast<WPARAM>(h),
+                  MAKELPARAM(static_cast<WORD>(screen.x()), static_cast<WORD>(screen.y())));
+  });
   return l;
 }
 
@@ -85,6 +93,35 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       l->setCurrentRow(index);
       return index;
+    }
+    case LB_SETSEL: {
+      const int index = static_cast<int16_t>(lParam);
+      if (!l || index < -1 || index >= count) return LB_ERR;
+      if (index == -1) {
+        if (wParam)
+          l->selectAll();
+        else
+          l->clearSelection();
+      } else {
+        l->item(index)->setSelected(wParam != 0);
+      }
+      return 0;
+    }
+    case LB_GETSELCOUNT:
+      return l ? static_cast<LRESULT>(l->selectedItems().size()) : LB_ERR;
+    case LB_GETSELITEMS: {
+      auto* out = reinterpret_cast<int16_t*>(lParam);
+      if (!l || !out) return LB_ERR;
+      int written = 0;
+      for (int k = 0; k < count && written < static_cast<int>(wParam); ++k)
+        if (l->item(k)->isSelected()) out[written++] = static_cast<int16_t>(k);
+      return written;
+    }
+    case LB_SETTOPINDEX: {
+      const int index = static_cast<int16_t>(wParam);
+      if (!l || index < 0 || index >= count) return LB_ERR;
+      l->scrollToItem(l->item(index), QAbstractItemView::PositionAtTop);
+      return 0;
     }
     case LB_GETCURSEL:
       return l && l->currentRow() >= 0 ? l->currentRow() : LB_ERR;

@@ -86,6 +86,8 @@ constexpr WORD EN_MAXTEXT = 0x0501;
 constexpr DWORD LBS_NOTIFY = 0x0001;
 constexpr DWORD LBS_SORT = 0x0002;
 constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
+// Several lines may be selected: a click selects one, Shift and Ctrl extend the selection.
+constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
 constexpr DWORD LBS_STANDARD = 0x00A00003;
 // lParam a text; answers the index of the new line, LB_ERR or LB_ERRSPACE. A list holds at most
 // 32767 lines, so that every index fits the 16-bit answers.
@@ -98,6 +100,14 @@ constexpr UINT LB_GETCURSEL = WM_USER + 9;
 constexpr UINT LB_GETTEXT = WM_USER + 10;
 constexpr UINT LB_GETTEXTLEN = WM_USER + 11;
 constexpr UINT LB_GETCOUNT = WM_USER + 12;
+// wParam TRUE to select, FALSE to deselect, lParam the line or -1 for every line.
+constexpr UINT LB_SETSEL = WM_USER + 6;
+constexpr UINT LB_GETSELCOUNT = WM_USER + 17;
+// wParam the room of the array, lParam an int16_t array: the selected lines in order; answers
+// how many were written.
+constexpr UINT LB_GETSELITEMS = WM_USER + 18;
+// Scrolls so that line wParam is at the top, or as near as the list allows.
+constexpr UINT LB_SETTOPINDEX = WM_USER + 24;
 constexpr LRESULT LB_OKAY = 0;
 constexpr LRESULT LB_ERR = -1;
 constexpr LRESULT LB_ERRSPACE = -2;

@@ -430,6 +430,18 @@ void EndMenu() {
   CheckMenuClosed();
 }
 
+BOOL TrackPopupMenu(HMENU menu, UINT, int x, int y, int, HWND owner, const RECT*) {
+  MenuRecord* m = Menu(menu);
+  if (!m || !Win(owner)) return FALSE;
+  SetOwner(menu, owner);
+  QMenu shown;
+  m->qmenu = &shown;
+  FillMenu(menu);
+  shown.exec(QPoint(x, y));
+  if ((m = Menu(menu))) m->qmenu = nullptr;
+  return TRUE;
+}
+
 HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
   WindowRecord* w = Win(hwnd);
   if (!w || w->parent) return HMENU();

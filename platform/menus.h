@@ -55,6 +55,10 @@ BOOL DeleteMenu(HMENU menu, UINT item, UINT flags);
 BOOL DrawMenuBar(HWND hwnd);
 // Closes the open menu, if any.
 void EndMenu();
+// Shows `menu` as a pop-up at the screen point (x, y) and waits until it closes; the item
+// chosen sends WM_COMMAND (id, lParam 0) to `owner`. `flags` and `reserved` are not used.
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
+                    const RECT* ignored);
 // The window's system menu: SC_CLOSE, SC_MINIMIZE and SC_RESTORE items whose states the layer
 // honours (a grayed SC_CLOSE keeps the window's close button from closing it). `revert`
 // restores the defaults and answers null.

@@ -66,6 +66,9 @@ constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_RENDERFORMAT = 0x0305;
 constexpr UINT WM_RENDERALLFORMATS = 0x0306;
 constexpr UINT WM_DESTROYCLIPBOARD = 0x0307;
+// A right click (or the menu key) in a list box, sent to its parent: wParam the list, lParam
+// the screen point (x in the low word).
+constexpr UINT WM_CONTEXTMENU = 0x007B;
 constexpr UINT WM_USER = 0x0400;
 
 // WM_SYSCOMMAND codes.

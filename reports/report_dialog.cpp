@@ -31,19 +31,6 @@ bool ColourScreen() {
   return startup.ScreenColors > 2;
 }
 
-void PlaceBesideMainWindow(ViewerKind kind, HWND dialog) {
-  RECT m, d, v;
-  if (!GetWindowRect(startup.MainWindow, &m) || !GetWindowRect(GetDesktopWindow(), &d) ||
-      !GetWindowRect(dialog, &v))
-    return;
-  const ViewerPosition place =
-      PlaceViewer(kind, {m.left, m.top, m.right, m.bottom}, {d.left, d.top, d.right, d.bottom},
-                  {v.left, v.top, v.right, v.bottom});
-  if (place.moved)
-    SetWindowPos(dialog, HWND(), place.left, place.top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 // A field whose text has not changed is left alone, so that a key repaints only what it changed.
 void RefreshViewer(const ViewerWindow& viewer, HWND dialog) {
   const ViewerTexts texts =
@@ -61,6 +48,19 @@ void ErrorBox(const char* text) {
 }
 
 }  // namespace
+
+void PlaceBesideMainWindow(ViewerKind kind, HWND dialog) {
+  RECT m, d, v;
+  if (!GetWindowRect(startup.MainWindow, &m) || !GetWindowRect(GetDesktopWindow(), &d) ||
+      !GetWindowRect(dialog, &v))
+    return;
+  const ViewerPosition place =
+      PlaceViewer(kind, {m.left, m.top, m.right, m.bottom}, {d.left, d.top, d.right, d.bottom},
+                  {v.left, v.top, v.right, v.bottom});
+  if (place.moved)
+    SetWindowPos(dialog, HWND(), place.left, place.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 void FillPatternBackground(HWND dialog, HDC hdc) {
   RECT client;

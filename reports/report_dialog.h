@@ -12,6 +12,9 @@
 // kCmdViewerRefresh of app/context.h.
 constexpr WORD kCmdViewerRefocus = 123;
 
+// Moves `dialog` to the first place beside the main window that the rule of `kind` finds room
+// for; it stays where it is when there is none.
+void PlaceBesideMainWindow(ViewerKind kind, HWND dialog);
 // Fills the client area of `dialog` with the pattern brush of the bitmap "DLGBK".
 void FillPatternBackground(HWND dialog, HDC hdc);
 // Gives the controls firstId..lastId of `dialog` the font `font`.

@@ -11,6 +11,13 @@ BOOL STACKDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL FINREGDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL STATDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The Tape window "TAPE" (modeless, owner the main window), recorded in `viewers.TapeViewer`
+// through the shell and set back to 0 when it is destroyed. It follows the tape on
+// VIEWER_REFRESH. TranslateTapeMessage applies its keys (Ctrl+C, Ctrl+A, Delete) to a key
+// message for it or its controls; true when the message was one of them.
+BOOL TAPEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+bool TranslateTapeMessage(MSG* msg);
+
 // The editors "EDITREG" and "EDITCF": they write the calculator only when OK ends them (the
 // dialog's answer is then IDOK).
 BOOL EDITREG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -46,10 +46,9 @@ PrinterPage PageOf(HDC dc) {
 }
 
 // Prints the pages; false on a printer error (a cancel by the user is none).
-bool PrintPages(HDC dc, const PrinterPage& page, const SchedulePrintLayout& layout) {
-  char name[64];
-  std::snprintf(name, sizeof name, StringText(kTextDocumentName), startup.AppBaseName);
-  if (Escape(dc, STARTDOC, static_cast<int>(std::strlen(name)), name, nullptr) < 0) return false;
+bool PrintPages(HDC dc, const PrinterPage& page, const SchedulePrintLayout& layout,
+                const std::string& name) {
+  if (Escape(dc, STARTDOC, static_cast<int>(name.size()), name.c_str(), nullptr) < 0) return false;
   for (int j = 1; j <= layout.pageCount && !printState.cancelled; ++j) {
     char progress[64];
     std::snprintf(progress, sizeof progress, StringText(kTextPrintingPage), j, layout.pageCount);
@@ -77,15 +76,24 @@ bool PrintPages(HDC dc, const PrinterPage& page, const SchedulePrintLayout& layo
 }  // namespace
 
 void PrintSchedule(HWND window) {
+  char name[64];
+  std::snprintf(name, sizeof name, StringText(kTextDocumentName), startup.AppBaseName);
+  PrintReportText(window, name, StringText(kTextCouldNotPrint), [window] {
+    // A snapshot of its own: a pending copy keeps its snapshot and summary block.
+    ScheduleInputs snapshot = ScheduleInputsOf(machine);
+    return BuildScheduleText(ScheduleTextKind::Print, &snapshot, ReadExportHeaderRows(window),
+                             scheduleWindow.rows);
+  });
+}
+
+void PrintReportText(HWND window, const std::string& documentName, const char* failureText,
+                     const std::function<std::optional<std::string>()>& buildText) {
   PRINTDLG pd;
   pd.hwndOwner = window;
   pd.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_USEDEVMODECOPIES;
   if (!PrintDlg(&pd)) return;
   HCURSOR old = SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
-  // A snapshot of its own: a pending copy keeps its snapshot and summary block.
-  ScheduleInputs snapshot = ScheduleInputsOf(machine);
-  std::optional<std::string> text = BuildScheduleText(
-      ScheduleTextKind::Print, &snapshot, ReadExportHeaderRows(window), scheduleWindow.rows);
+  std::optional<std::string> text = buildText();
   SetCursor(old);
   bool failed = false;
   SchedulePrintLayout layout;
@@ -104,14 +112,14 @@ void PrintSchedule(HWND window) {
       SetDlgItemText(printState.abortBox, kIdDevice,
                      pd.hDevNames ? DeviceText(pd.hDevNames).c_str() : StringText(kTextPrinting));
     }
-    failed = !PrintPages(pd.hDC, page, layout);
+    failed = !PrintPages(pd.hDC, page, layout, documentName);
     EnableWindow(window, TRUE);
     if (printState.abortBox && IsWindow(printState.abortBox)) DestroyWindow(printState.abortBox);
     printState.abortBox = HWND();
   }
   if (failed) {
     MessageBeep(MB_ICONEXCLAMATION);
-    MessageBox(window, StringText(kTextCouldNotPrint), nullptr, MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(window, failureText, nullptr, MB_OK | MB_ICONEXCLAMATION);
   }
   if (pd.hDC) DeleteDC(pd.hDC);
   if (pd.hDevMode) GlobalFree(pd.hDevMode);

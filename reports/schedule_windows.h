@@ -3,6 +3,8 @@
 // sources only.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/windows.h"
@@ -26,6 +28,12 @@ ExportHeaderRows ReadExportHeaderRows(HWND window);
 bool CopyScheduleToClipboard(HWND window);
 // Prints the schedule through the Print dialog, with the "Printing..." window.
 void PrintSchedule(HWND window);
+// The print path of the report windows: the Print dialog owned by `window`, then the text
+// `buildText` gives (built under the wait cursor; nothing prints nothing) laid out on the
+// printer's pages as the schedule is, as the document `documentName`, with the "Printing..."
+// window; a printer error shows `failureText`.
+void PrintReportText(HWND window, const std::string& documentName, const char* failureText,
+                     const std::function<std::optional<std::string>()>& buildText);
 BOOL ABORTBOXPROC(HDC printer, int code);
 BOOL PRINTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 

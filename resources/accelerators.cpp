@@ -101,20 +101,34 @@ constexpr ACCEL kEntries[] = {
     {VS, VK_INSERT, kCmdPaste},
     {CH, 22, kCmdPaste},
     {VC, 'Q', kCmdExit},  // the desktop's Quit, beside Alt+F4
+    {VC, 'Z', kCmdUndo},
+    {VC, 'Y', kCmdRedo},
+    {VCS, 'Z', kCmdRedo},
     {CH, 13, kCmdMinimize},
     {CH, 9, kCmdMinimize},
+};
+
+// The Tape window's own keys, applied while it has the keyboard.
+constexpr ACCEL kTapeEntries[] = {
+    {VC, 'C', kCmdTapeCopy},
+    {VC, VK_INSERT, kCmdTapeCopy},
+    {VC, 'A', kCmdTapeSelectAll},
+    {V, VK_DELETE, kCmdTapeClear},
 };
 
 }  // namespace
 
 const AcceleratorTemplate kAcceleratorTable = {MAKEINTRESOURCE(kAcceleratorTableId), kEntries,
                                                static_cast<int>(std::size(kEntries))};
+const AcceleratorTemplate kTapeAccelerators = {"TAPE", kTapeEntries,
+                                               static_cast<int>(std::size(kTapeEntries))};
 
 void RegisterAppResources() {
   AddMenuTemplate(&kMainMenu);
   AddAcceleratorTemplate(&kAcceleratorTable);
-  for (const DialogTemplate* t :
-       {&kStackTemplate, &kFinRegTemplate, &kStatTemplate, &kEditRegTemplate, &kEditCfTemplate})
+  AddAcceleratorTemplate(&kTapeAccelerators);
+  for (const DialogTemplate* t : {&kStackTemplate, &kFinRegTemplate, &kStatTemplate,
+                                  &kEditRegTemplate, &kEditCfTemplate, &kTapeTemplate})
     AddDialogTemplate(t);
   AddDialogTemplate(&kSplashTemplate);
   AddDialogTemplate(&kAboutTemplate);

@@ -7,9 +7,13 @@
 
 extern const MenuTemplate kMainMenu;
 extern const AcceleratorTemplate kAcceleratorTable;
+// The Tape window's keys ("TAPE"): Copy, Select All and Clear.
+extern const AcceleratorTemplate kTapeAccelerators;
 // The register viewers and the register editors.
 extern const DialogTemplate kStackTemplate, kFinRegTemplate, kStatTemplate;
 extern const DialogTemplate kEditRegTemplate, kEditCfTemplate;
+// The Tape window "TAPE".
+extern const DialogTemplate kTapeTemplate;
 // The splash window "SPLASH" and the About box "About".
 extern const DialogTemplate kSplashTemplate;
 extern const DialogTemplate kAboutTemplate;

@@ -58,11 +58,16 @@ void InstallWindowHost();
 // --- Settings file --------------------------------------------------------------------------
 
 // Works out ProgramDir, reads the settings into the options and `saved`, and loads the state
-// file.
+// file (and the tape's file beside it, while the tape is kept between runs).
 void ReadSettings(Placement* saved);
 // Writes the placement of `mainWindow`, the options and the fonts, then the state file (with the
-// retry box while it cannot be written).
+// retry box while it cannot be written) and the tape's file.
 void WriteSettings(HWND mainWindow);
+// The tape's file beside the state file: written (while the tape is kept between runs) whenever
+// the state file is; deleted when the option is turned off. Failures are not reported: the tape
+// is a record, not the calculator.
+void SaveTapeFile();
+void DeleteTapeFile();
 // The full path of the state file NUMIRA.FIN.
 void StateFilePath(char* out, int size);
 // The directory of the last data file opened or saved ("" when none was), as NUMIRA.INI keeps
@@ -74,8 +79,8 @@ void RememberDataFileDirectory(const char* filePath);
 
 // Reads a data file into the calculator; reports a foreign or damaged file in a message box.
 bool LoadDataFile(const char* path);
-// File / Open and File / Save As.
-void OpenCommand(HWND owner);
+// File / Open and File / Save As. OpenCommand answers whether a file was loaded.
+bool OpenCommand(HWND owner);
 void SaveAsCommand(HWND owner);
 // Writes the calculator to `path` until it succeeds or the user cancels the retry box, which
 // names the file as `shownName`. True when the file was written.

@@ -69,14 +69,14 @@ bool WriteDataFileWithRetry(const char* path, const char* shownName) {
   return true;
 }
 
-void OpenCommand(HWND owner) {
+bool OpenCommand(HWND owner) {
   char file[kPathBuffer] = "", title[kPathBuffer] = "", dir[kPathBuffer];
   OPENFILENAME ofn;
   PrepareDialog(&ofn, owner, file, title, dir);
   ofn.Flags = OFN_HIDEREADONLY;
-  if (!GetOpenFileName(&ofn)) return;
+  if (!GetOpenFileName(&ofn)) return false;
   RememberDataFileDirectory(file);
-  LoadDataFile(file);
+  return LoadDataFile(file);
 }
 
 void SaveAsCommand(HWND owner) {

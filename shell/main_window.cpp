@@ -7,7 +7,9 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/operations.h"
 #include "face/face.h"
+#include "history/history.h"
 #include "reports/reports.h"
 #include "shell/app.h"
 #include "strings/string_table.h"
@@ -24,6 +26,10 @@ constexpr UINT WM_OPENHANDEDFILE = WM_USER + 0x100;
 // The longest path a data file may have.
 constexpr DWORD kMaxPath = 4096;
 
+// The names the tape gives the commands that change the calculator.
+constexpr char kOpenOperation[] = "Open";
+constexpr char kPasteOperation[] = "Paste";
+
 // Paths handed over by other copies, waiting for their WM_OPENHANDEDFILE.
 std::deque<std::string> handedPaths;
 
@@ -39,26 +45,30 @@ struct DialogCommand {
   WORD id;
   int templateText;  // string-table number of the template's name
   DLGPROC proc;
-  HWND* viewer;  // the record of a modeless viewer; null for a modal dialog
+  HWND* viewer;           // the record of a modeless viewer; null for a modal dialog
+  const char* operation;  // an editor: its OK is an operation of this name (tape, undo)
 };
 
 constexpr DialogCommand kDialogCommands[] = {
-    {kCmdEditRegisters, 11019, EDITREG, nullptr},  // "EDITREG"
-    {kCmdEditCashFlows, 11018, EDITCF, nullptr},   // "EDITCF"
-    {kCmdStackViewer, 30001, STACKDLG, &viewers.StackViewer},
-    {kCmdFinRegViewer, 30002, FINREGDLG, &viewers.FinRegViewer},
-    {kCmdStatViewer, 30003, STATDLG, &viewers.StatViewer},
-    {kCmdSchedule, 30000, ANNUITYDLG, nullptr},  // "AnnSchedule"
-    {kCmdAbout, 20000, ABOUTDLG, nullptr},       // "About"
+    {kCmdEditRegisters, 11019, EDITREG, nullptr, "Registers OK"},  // "EDITREG"
+    {kCmdEditCashFlows, 11018, EDITCF, nullptr, "Cash Flows OK"},  // "EDITCF"
+    {kCmdStackViewer, 30001, STACKDLG, &viewers.StackViewer, nullptr},
+    {kCmdFinRegViewer, 30002, FINREGDLG, &viewers.FinRegViewer, nullptr},
+    {kCmdStatViewer, 30003, STATDLG, &viewers.StatViewer, nullptr},
+    {kCmdTape, 30016, TAPEDLG, &viewers.TapeViewer, nullptr},  // "TAPE"
+    {kCmdSchedule, 30000, ANNUITYDLG, nullptr, nullptr},       // "AnnSchedule"
+    {kCmdAbout, 20000, ABOUTDLG, nullptr, nullptr},            // "About"
 };
 
 void RunDialogCommand(const DialogCommand& command) {
   if (!command.proc) return;
   const char* name = StringText(command.templateText);
   if (!command.viewer) {
+    if (command.operation) BeginCommand();
+    const bool ok = DialogBox(startup.AppInstance, name, startup.MainWindow, command.proc) == IDOK;
+    if (command.operation) EndCommand(ok ? command.operation : "");
     // An editor's OK changed registers the open viewers show.
-    if (DialogBox(startup.AppInstance, name, startup.MainWindow, command.proc) == IDOK)
-      RefreshViewers();
+    if (ok) RefreshViewers();
     return;
   }
   HWND& viewer = *command.viewer;
@@ -75,7 +85,8 @@ void RunDialogCommand(const DialogCommand& command) {
 bool RunCommand(HWND hwnd, WORD id) {
   switch (id) {
     case kCmdOpen:
-      OpenCommand(hwnd);
+      BeginCommand();
+      EndCommand(OpenCommand(hwnd) ? kOpenOperation : "");
       RefreshViewers();  // a loaded file changes what the viewers show
       return true;
     case kCmdSaveAs:
@@ -87,9 +98,26 @@ bool RunCommand(HWND hwnd, WORD id) {
     case kCmdCopy:
       CopyX(hwnd);
       return true;
-    case kCmdPaste:
+    case kCmdPaste: {
+      const bool number = ClipboardNumber(hwnd, nullptr);
+      BeginCommand();
       PasteX(hwnd);
+      EndCommand(number ? kPasteOperation : "");
       RefreshViewers();
+      return true;
+    }
+    case kCmdUndo:
+    case kCmdRedo:
+      if (id == kCmdUndo ? UndoOperation() : RedoOperation()) {
+        mainWindowState.StateDirty = true;
+        RefreshViewers();
+      } else {
+        MessageBeep(MB_ICONQUESTION);
+      }
+      return true;
+    case kCmdKeepTape:
+      options.KeepTape = !options.KeepTape;
+      if (!options.KeepTape) DeleteTapeFile();
       return true;
     case kCmdAlwaysOnTop:
       options.AlwaysOnTop = !options.AlwaysOnTop;
@@ -192,15 +220,19 @@ LRESULT OnInitMenuPopup(HWND hwnd, WPARAM wParam, LPARAM lParam) {
       case kEditPopup:
         EnableMenuItem(popup, kCmdPaste,
                        MF_BYCOMMAND | (ClipboardNumber(hwnd, nullptr) ? MF_ENABLED : MF_GRAYED));
+        EnableMenuItem(popup, kCmdUndo, MF_BYCOMMAND | (CanUndo() ? MF_ENABLED : MF_GRAYED));
+        EnableMenuItem(popup, kCmdRedo, MF_BYCOMMAND | (CanRedo() ? MF_ENABLED : MF_GRAYED));
         break;
       case kShowPopup:
         CheckMenuItem(popup, kCmdStackViewer, Checked(bool(viewers.StackViewer)));
         CheckMenuItem(popup, kCmdFinRegViewer, Checked(bool(viewers.FinRegViewer)));
         CheckMenuItem(popup, kCmdStatViewer, Checked(bool(viewers.StatViewer)));
+        CheckMenuItem(popup, kCmdTape, Checked(bool(viewers.TapeViewer)));
         break;
       case kOptionsPopup:
         CheckMenuItem(popup, kCmdAlwaysOnTop, Checked(options.AlwaysOnTop));
         CheckMenuItem(popup, kCmdKeyClicks, Checked(options.KeyClicks));
+        CheckMenuItem(popup, kCmdKeepTape, Checked(options.KeepTape));
         EnableMenuItem(popup, kCmdConversion,
                        MF_BYCOMMAND | (ConversionCalculatorExists() ? MF_ENABLED : MF_GRAYED));
         break;
@@ -414,7 +446,8 @@ void OpenHandedFile(HWND hwnd) {
   handedPaths.pop_front();
   InterruptRun();
   if (IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);
-  LoadDataFile(path.c_str());
+  BeginCommand();
+  EndCommand(LoadDataFile(path.c_str()) ? kOpenOperation : "");
   RefreshViewers();
   BringWindowToTop(hwnd);
   SetActiveWindow(hwnd);
@@ -543,8 +576,10 @@ void RequestClose() {
 }
 
 bool RefreshViewers() {
-  if (!viewers.StackViewer && !viewers.StatViewer && !viewers.FinRegViewer) return false;
-  for (HWND viewer : {viewers.StackViewer, viewers.StatViewer, viewers.FinRegViewer}) {
+  if (!viewers.StackViewer && !viewers.StatViewer && !viewers.FinRegViewer && !viewers.TapeViewer)
+    return false;
+  for (HWND viewer :
+       {viewers.StackViewer, viewers.StatViewer, viewers.FinRegViewer, viewers.TapeViewer}) {
     if (viewer && IsWindow(viewer)) PostMessage(viewer, WM_COMMAND, kCmdViewerRefresh, 0);
   }
   return true;

@@ -5,8 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 #include "core/settings_file.h"
 #include "face/face.h"
+#include "history/history.h"
+#include "history/tape_file.h"
 #include "shell/app.h"
 #include "strings/string_table.h"
 
@@ -77,12 +81,27 @@ void ReadSettings(Placement* saved) {
   options.KeyClicks = values.keyClicks;
   options.UseAsWinCalc = values.useAsWinCalc;
   options.AlwaysOnTop = values.alwaysOnTop;
+  options.KeepTape = values.keepTape;
   CopyName(requestedFaceName, values.requestedFaceName);
   CopyName(symbolFaceName, values.symbolFaceName);
 
   char state[4096];
   StateFilePath(state, sizeof state);
   LoadDataFile(state);
+  if (options.KeepTape) ReadTapeFile(TapeFilePathFor(state), History().tape);
+}
+
+void SaveTapeFile() {
+  if (!options.KeepTape) return;
+  char state[4096];
+  StateFilePath(state, sizeof state);
+  WriteTapeFile(TapeFilePathFor(state), History().tape);
+}
+
+void DeleteTapeFile() {
+  char state[4096];
+  StateFilePath(state, sizeof state);
+  unlink(TapeFilePathFor(state).c_str());
 }
 
 void WriteSettings(HWND mainWindow) {
@@ -98,6 +117,7 @@ void WriteSettings(HWND mainWindow) {
   values.alwaysOnTop = options.AlwaysOnTop;
   values.keyClicks = options.KeyClicks;
   values.useAsWinCalc = options.UseAsWinCalc;
+  values.keepTape = options.KeepTape;
   values.requestedFaceName = requestedFaceName;
   values.faceNameInUse = faceNameInUse;
   values.symbolFaceName = symbolFaceName;
@@ -108,5 +128,6 @@ void WriteSettings(HWND mainWindow) {
   char state[4096];
   StateFilePath(state, sizeof state);
   WriteDataFileWithRetry(state, state);
+  SaveTapeFile();
   mainWindowState.StateDirty = false;
 }

@@ -13,6 +13,8 @@
 #include "core/data_file.h"
 #include "engine/engine.h"
 #include "face/face.h"
+#include "history/history.h"
+#include "reports/reports.h"
 #include "resources/app_resources.h"
 #include "shell/app.h"
 #include "shell/ctl3d.h"
@@ -88,6 +90,7 @@ void SaveStateAtExit() {
   if (!lastChance.pending) return;
   lastChance.pending = false;
   WriteDataFile(lastChance.path, nullptr);
+  SaveTapeFile();
 }
 
 }  // namespace
@@ -164,10 +167,12 @@ bool RegisterWindowClasses() {
 }
 
 bool PreTranslateDialogMessage(MSG* msg) {
-  if (!viewers.StackViewer && !viewers.StatViewer && !viewers.FinRegViewer && !startup.SplashWindow)
+  if (!viewers.StackViewer && !viewers.StatViewer && !viewers.FinRegViewer && !viewers.TapeViewer &&
+      !startup.SplashWindow)
     return false;
-  for (HWND window :
-       {viewers.StackViewer, viewers.StatViewer, viewers.FinRegViewer, startup.SplashWindow}) {
+  if (TranslateTapeMessage(msg)) return true;
+  for (HWND window : {viewers.StackViewer, viewers.StatViewer, viewers.FinRegViewer,
+                      viewers.TapeViewer, startup.SplashWindow}) {
     if (window && IsWindow(window) && IsDialogMessage(window, msg)) return true;
   }
   return false;
@@ -236,6 +241,8 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
     if (std::strlen(commandLine) > kMaxPath) return 0;
     LoadDataFile(commandLine);
   }
+  // What the start-up loaded is where the history begins: it is neither undone nor on the tape.
+  StartHistory();
   if (!ReadScreen()) return ReportStartupFailure();
   Placement place = ChoosePlacement(saved, startup.ScreenWidth, startup.ScreenHeight);
 

@@ -276,6 +276,8 @@ constexpr StringEntry kStrings[] = {
     {30014, "S&UM +"},
     // The square-root label when no symbol font provides the radical.
     {30015, "SQRT x"},
+    // The Tape window's template.
+    {30016, "TAPE"},
 };
 
 const StringEntry* Find(int id) {

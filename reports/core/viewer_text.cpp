@@ -37,11 +37,14 @@ const PlacementRule& RuleOf(ViewerKind kind) {
                                           12};
   static const PlacementRule statistics = {{Place::Below, Place::Above, Place::Left, Place::Right},
                                            0};
+  static const PlacementRule tape = {{Place::Left, Place::Right, Place::Below, Place::Above}, 0};
   switch (kind) {
     case ViewerKind::Stack:
       return stack;
     case ViewerKind::FinancialRegisters:
       return financial;
+    case ViewerKind::Tape:
+      return tape;
     default:
       return statistics;
   }
@@ -88,6 +91,8 @@ ViewerTexts ViewerRefreshTexts(ViewerKind kind, int fieldChars) {
         DisplayAndExponent(m.reg[r], "%s %s ", texts.text[texts.count]);
         AddRow(texts);
       }
+      break;
+    case ViewerKind::Tape:
       break;
   }
   return texts;

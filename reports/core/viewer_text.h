@@ -15,7 +15,8 @@ constexpr int kViewerMaxRows = 6;
 // "display exponent ".
 void FitValueText(Real value, int fieldChars, char out[kViewerTextSize]);
 
-enum class ViewerKind { Stack, FinancialRegisters, StatisticsRegisters };
+// The Tape window opens by the viewers' rule too (it shows no value fields of its own).
+enum class ViewerKind { Stack, FinancialRegisters, StatisticsRegisters, Tape };
 
 // The texts of one viewer's value fields, row by row with the control each goes to.
 struct ViewerTexts {

@@ -595,3 +595,37 @@ TEST(Console, NoScheduleExitsWith4AndTheReason) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Console, TapeGoesToStandardErrorAfterTheRun) {
+  // A program that doubles x and adds 1, run twice, after a loan's payment.
+  const ProgramResult r = Console({"--tape", "360", "n", "0.5", "i", "100000", "PV", "PMT", "P/R",
+                                   "CLEAR-PRGM", "2", "*", "1", "+", "P/R", "3", "R/S", "R/S"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, " 15.00\n");
+  EXPECT_EQ(r.err,
+            "                360.00  n\n"
+            "                  0.50  i\n"
+            "            100,000.00  PV\n"
+            "               -599.55  PMT\n"
+            "                  7.00  R/S\n"
+            "                 15.00  R/S\n");
+}
+
+TEST(Console, TapeGoesToAFileWhenOneFollows) {
+  ScratchDirectory dir;
+  const std::string path = dir.File("audit.txt");
+  const ProgramResult r = Console({"--tape", path, "1", "ENTER", "0", "/"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ReadWholeFile(path), "                  1.00  ENTER\nERROR: Division by Zero  /\n");
+  // A token after --tape is keyed, not taken for a file.
+  const ProgramResult keyed = Console({"--tape", "5", "ENTER"});
+  EXPECT_EQ(keyed.err, "                  5.00  ENTER\n");
+  const ProgramResult unwritable = Console({"--tape", dir.File("no/such/dir"), "5", "ENTER"});
+  EXPECT_EQ(unwritable.status, 3);
+  EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos);
+}
+
+}  // namespace

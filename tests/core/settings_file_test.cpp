@@ -17,6 +17,7 @@ SettingsValues Sample(int variant) {
   values.alwaysOnTop = variant % 2 == 1;
   values.keyClicks = true;
   values.useAsWinCalc = variant;
+  values.keepTape = variant % 2 == 0;
   values.requestedFaceName = variant % 2 == 0 ? "Arial" : "DejaVu Sans";
   values.faceNameInUse = "Liberation Sans";
   values.symbolFaceName = variant % 2 == 0 ? "Symbol" : "Standard Symbols PS";
@@ -48,6 +49,7 @@ TEST_F(SettingsFileTest, ValuesReadBackAsWritten) {
   EXPECT_EQ(read.placement.height, 300);
   EXPECT_TRUE(read.alwaysOnTop);
   EXPECT_TRUE(read.keyClicks);
+  EXPECT_FALSE(read.keepTape);
   EXPECT_EQ(read.useAsWinCalc, 1);
   EXPECT_EQ(read.requestedFaceName, "DejaVu Sans");
   EXPECT_EQ(read.symbolFaceName, "Standard Symbols PS");
@@ -65,6 +67,7 @@ TEST_F(SettingsFileTest, MissingOrOddValuesGiveTheDefaults) {
   EXPECT_EQ(read.placement.width, 12);
   EXPECT_EQ(read.placement.height, kNotSaved);
   EXPECT_FALSE(read.alwaysOnTop);
+  EXPECT_TRUE(read.keepTape);  // kept between runs unless turned off
   EXPECT_EQ(read.requestedFaceName, "Arial");
   EXPECT_EQ(read.symbolFaceName, std::string(31, 'S'));
 }

@@ -1072,13 +1072,64 @@ def schedule(d):
     d.close_by_off_key(p)
 
 
+
+def tape(d):
+    # Under openbox: a loan keyed, the tape opened from the Show menu and read back with its
+    # Copy; then Ctrl+Z twice and Ctrl+Y once in the calculator, read with Copy and RCL.
+    d.start("openbox")
+    wait_for(lambda: d.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout.count("window id"),
+             10, "the window manager")
+    p = d.start_numira()
+    d.type("360n6g")
+    d.type("i")
+    d.type("200000p")
+    d.type("m")
+    d.copied_x("-1199.1010503055")
+    d.key("alt+s", "p")
+    tape_window = wait_for(lambda: d.windows("Tape"), 10, "the Tape window")[0]
+    time.sleep(0.5)
+    d.screenshot("tape.png")
+    lines = [("360.00", "n"), ("0.50", "g 12/"), ("200,000.00", "PV"), ("-1,199.10", "PMT")]
+    # Text on the desktop's clipboard ends its lines as the desktop does.
+    expected = "".join("%22s  %s\n" % line for line in lines)
+    d.run("xdotool", "windowactivate", "--sync", tape_window)
+    time.sleep(0.3)
+    d.key("ctrl+c")
+    seen = []
+    try:
+        wait_for(lambda: seen.append((d.clipboard() or "").replace("\r\n", "\n"))
+                 or seen[-1] == expected, 5, "the tape copied")
+    except Failure:
+        raise Failure("the clipboard holds %r, not %r" % (seen[-1], expected))
+    d.focus()
+    d.run("xdotool", "windowactivate", "--sync", d.window)
+    time.sleep(0.3)
+    d.key("ctrl+z", "ctrl+z", "ctrl+y")
+    d.copied_x("200000")
+    d.type("rm")
+    d.copied_x("0")
+    d.type("rp")
+    d.copied_x("200000")
+    d.type("rn")
+    d.copied_x("360")
+    time.sleep(0.3)
+    d.screenshot("tape-after-undo.png")
+    # Ended from outside, it writes the tape's file when it writes the state file.
+    p.send_signal(signal.SIGTERM)
+    check(p.wait(10) == 0, "numira ended with status %s" % p.returncode)
+    saved = d.file("NUMIRA.TAP").split("\n")
+    check(saved[0] == "NUMIRA TAPE 1" and "-1,199.10\tPMT" in saved and "0.50\tUndo" in saved,
+          "the tape's file: %r" % saved)
+
+
+
 CASES = {"session": session, "command-line": command_line, "desktop": desktop, "hidpi": hidpi,
          "viewers": viewers,
          "editors": editors, "splash-about": splash_about, "converter": converter,
          "converter-locales": converter_locales, "screen-reader": screen_reader,
          "screen-reader-on-bus": screen_reader_on_bus, "help": help_window, "schedule": schedule,
          "start-up-boxes": start_up_boxes, "ended-from-outside": ended_from_outside,
-         "placement": placement}
+         "placement": placement, "tape": tape}
 
 
 def main():

@@ -137,6 +137,10 @@ TEST(ViewerPlacement, FirstPlaceWithRoomInEachViewersOrder) {
        ViewerKind::FinancialRegisters,
        {100, 100, 500, 700},
        {true, 512, 100}},
+      {"tape: left first", ViewerKind::Tape, {300, 100, 500, 300}, {true, 100, 100}},
+      {"tape: then right", ViewerKind::Tape, {100, 100, 500, 300}, {true, 500, 100}},
+      {"tape: then below", ViewerKind::Tape, {100, 100, 900, 300}, {true, 100, 300}},
+      {"tape: then above", ViewerKind::Tape, {100, 300, 900, 700}, {true, 100, 150}},
   };
   for (const auto& c : cases) {
     const ViewerPosition p = PlaceViewer(c.kind, c.mainWindow, desktop, viewer);
