@@ -11,7 +11,10 @@ seen as XDamage rectangles (bench/xdamage_probe). Reported:
   damage rectangles per second while it runs;
 - what a pause of a second (g R/S) costs while it waits: processor time and context switches.
 
+Both programs run under openbox, as on a desktop, unless --no-wm is given (or openbox is missing).
+
     python3 bench/measure_window.py [--build BUILD_DIR] [--keys N] [--idle SECONDS] [--json FILE]
+                                    [--no-wm]
 """
 import argparse
 import json
@@ -169,6 +172,20 @@ def console_loop(args):
     return {"console_steps_per_s": steps / (time.monotonic() - began)}
 
 
+def start_wm(env):
+    """openbox on the server, once it has said it manages the screen."""
+    wm = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                             capture_output=True, text=True).stdout
+        if "window id" in out:
+            return wm
+        time.sleep(0.05)
+    wm.terminate()
+    raise SystemExit("openbox did not start")
+
+
 def measure(args, env):
     figures = {}
     shown = []
@@ -179,8 +196,9 @@ def measure(args, env):
     figures["start_ms"] = statistics.median(shown)
 
     floor = Program([args.floor], "Floor", env)
+    f = {"start_ms": floor.shown * 1e3}
     time.sleep(max(0.0, 3.0 - (time.monotonic() - floor.began)))
-    f = {"rss_mib": rss_mib(floor.process.pid)}
+    f["rss_mib"] = rss_mib(floor.process.pid)
     f.update(key_figures(args, env, floor, 40, ""))
     f.update(click_figures(args, env, floor, 320, 240, 40))
     floor.stop()
@@ -214,6 +232,7 @@ def main():
     parser.add_argument("--run", type=float, default=3.0)
     parser.add_argument("--starts", type=int, default=3)
     parser.add_argument("--json")
+    parser.add_argument("--no-wm", action="store_true", help="no window manager on the server")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     args.numira = os.path.join(build, "numira")
@@ -228,9 +247,13 @@ def main():
     runtime = tempfile.mkdtemp(prefix="numira-runtime-")
     env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime)
     env.pop("QT_QPA_PLATFORM", None)
+    wm = start_wm(env) if not args.no_wm and shutil.which("openbox") else None
     try:
         n, f = measure(args, env)
     finally:
+        if wm:
+            wm.terminate()
+            wm.wait(5)
         stop_xvfb(xvfb)
         shutil.rmtree(runtime, ignore_errors=True)
 
@@ -246,10 +269,10 @@ def main():
             line += " | |"
         print(line)
 
-    print("| measurement (Xvfb 1024x768, %s, %d keys) | Numira | floor (Qt) | ratio |"
-          % (os.uname().machine, args.keys))
+    print("| measurement (Xvfb 1024x768%s, %s, %d keys) | Numira | floor (Qt) | ratio |"
+          % ("" if wm is None else " + openbox", os.uname().machine, args.keys))
     print("|---|---|---|---|")
-    row("start to main window shown", n["start_ms"], fmt="%.0f")
+    row("start to main window shown", n["start_ms"], f["start_ms"], fmt="%.0f")
     row("resident memory 3 s after start", n["rss_mib"], f["rss_mib"], "MiB", "%.1f")
     row("processor time while idle for %.0f s" % args.idle, n["idle_cpu_ms"])
     row("key to end of repaint, with the 50 ms flash", n["key_last_ms"], f["key_last_ms"])

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
 
 #include "app/context.h"
 #include "engine/engine.h"
@@ -54,16 +57,21 @@ void Paint(HWND hwnd) {
   const int16_t w = r.right, h = r.bottom;
   FillRect(hdc, &r, face.brKeyFace);
 
-  // The frame: dark along the top and left, light along the bottom and right, mitred.
+  // The frame: dark along the top and left, light along the bottom and right, mitred. A
+  // content change repaints only the inside, which the frame does not reach.
+  const bool frameInvalid = ps.rcPaint.left < 2 || ps.rcPaint.top < 2 || ps.rcPaint.right > w - 2 ||
+                            ps.rcPaint.bottom > h - 2;
   SelectObject(hdc, HPEN(GetStockObject(NULL_PEN)));
-  const POINT dark[] = {Pt(0, h), Pt(2, h - 2), Pt(2, 2), Pt(w - 2, 2),
-                        Pt(w, 0), Pt(0, 0),     Pt(0, h)};
-  const POINT light[] = {Pt(0, h), Pt(2, h - 2), Pt(w - 2, h - 2), Pt(w - 2, 2),
-                         Pt(w, 0), Pt(w, h),     Pt(0, h)};
-  SelectObject(hdc, face.brKeyDark);
-  Polygon(hdc, dark, 7);
-  SelectObject(hdc, face.brKeyLight);
-  Polygon(hdc, light, 7);
+  if (frameInvalid) {
+    const POINT dark[] = {Pt(0, h), Pt(2, h - 2), Pt(2, 2), Pt(w - 2, 2),
+                          Pt(w, 0), Pt(0, 0),     Pt(0, h)};
+    const POINT light[] = {Pt(0, h), Pt(2, h - 2), Pt(w - 2, h - 2), Pt(w - 2, 2),
+                           Pt(w, 0), Pt(w, h),     Pt(0, h)};
+    SelectObject(hdc, face.brKeyDark);
+    Polygon(hdc, dark, 7);
+    SelectObject(hdc, face.brKeyLight);
+    Polygon(hdc, light, 7);
+  }
 
   SetBkMode(hdc, TRANSPARENT);
   SetTextColor(hdc, RGB(0, 0, 0));
@@ -73,8 +81,7 @@ void Paint(HWND hwnd) {
   if (displayState.exponentVisible)
     std::snprintf(exponent, sizeof exponent, " %c%.3d ", displayState.shownExponentSign,
                   static_cast<int>(displayState.shownExponent));
-  HFONT fitted = SelectDisplayFont(hdc, displayState.exponentVisible ? exponent : nullptr,
-                                   text.right - text.left);
+  SelectDisplayFont(hdc, displayState.exponentVisible ? exponent : nullptr, text.right - text.left);
 
   const int16_t textRight = text.right;
   if (displayState.exponentVisible) {
@@ -84,7 +91,6 @@ void Paint(HWND hwnd) {
   DrawText(hdc, displayState.shownText, -1, &text, DT_SINGLELINE | DT_LEFT | DT_TOP);
   text.right = textRight;
   SelectObject(hdc, face.fontAnnunciator);
-  if (fitted) DeleteObject(fitted);
 
   if (displayState.shownAnnunciators != 0) {
     const int16_t q = text.right;
@@ -108,37 +114,111 @@ void Paint(HWND hwnd) {
 
 }  // namespace
 
-HFONT SelectDisplayFont(HDC hdc, const char* exponent, int room) {
+namespace {
+
+// The fonts the display fits its text with, kept from one paint to the next: a running program
+// has the display repainted between every two of its slices. They belong to the digit font they
+// were made from and go with it.
+struct DisplayFontCache {
+  HFONT digit;
+  LOGFONT first;  // the first try: the digit font's cell height, weight, face and pitch
+  std::map<int16_t, HFONT> fonts;
+  // The height that fitted a text of a given width in the first try, with the exponent and the
+  // room it had; checked before it is used again.
+  std::map<std::tuple<int, std::string, int>, int16_t> fitted;
+};
+DisplayFontCache fontCache;
+
+void StartFontCache(HDC hdc) {
+  for (const auto& [height, font] : fontCache.fonts) {
+    (void)height;
+    DeleteObject(font);
+  }
+  fontCache = DisplayFontCache();
+  fontCache.digit = face.fontDigit;
   SelectObject(hdc, face.fontDigit);
   TEXTMETRIC tm;
   GetTextMetrics(hdc, &tm);
-  LOGFONT fit;
+  LOGFONT& fit = fontCache.first;
   GetTextFace(hdc, LF_FACESIZE, fit.lfFaceName);
   // The pitch and family come from the digit font's request: the metrics' pitch bit means the
   // opposite of the request's.
   LOGFONT digit;
   if (GetObject(face.fontDigit, sizeof digit, &digit))
     fit.lfPitchAndFamily = digit.lfPitchAndFamily;
-  HFONT systemFont = HFONT(GetStockObject(SYSTEM_FONT));
-  SelectObject(hdc, systemFont);
   fit.lfHeight = tm.tmHeight;
   fit.lfWeight = tm.tmWeight;
   fit.lfCharSet = tm.tmCharSet;
   fit.lfQuality = PROOF_QUALITY;
+}
 
-  HFONT selected;
-  while (std::abs(fit.lfHeight) >= 3) {
-    HFONT font = CreateFontIndirect(&fit);
-    if (font) {
+HFONT FontOfHeight(int16_t height) {
+  auto it = fontCache.fonts.find(height);
+  if (it != fontCache.fonts.end()) return it->second;
+  LOGFONT lf = fontCache.first;
+  lf.lfHeight = height;
+  HFONT font = CreateFontIndirect(&lf);
+  if (font) fontCache.fonts[height] = font;
+  return font;
+}
+
+int16_t Smaller(int16_t height) {
+  return static_cast<int16_t>(height > 0 ? height - 1 : height + 1);
+}
+
+int16_t Larger(int16_t height) {
+  return static_cast<int16_t>(height > 0 ? height + 1 : height - 1);
+}
+
+// The width the text needs in the selected font: the exponent, the text and one space.
+int Needed(HDC hdc, const char* exponent) {
+  return (exponent ? TextWidth(hdc, exponent) : 0) + TextWidth(hdc, displayState.shownText) +
+         TextWidth(hdc, " ");
+}
+
+bool FitsAt(HDC hdc, int16_t height, const char* exponent, int room) {
+  HFONT font = FontOfHeight(height);
+  if (!font) return false;
+  SelectObject(hdc, font);
+  return room >= Needed(hdc, exponent);
+}
+
+}  // namespace
+
+HFONT SelectDisplayFont(HDC hdc, const char* exponent, int room) {
+  if (!(fontCache.digit == face.fontDigit)) StartFontCache(hdc);
+  SelectObject(hdc, HFONT(GetStockObject(SYSTEM_FONT)));
+  const int16_t first = fontCache.first.lfHeight;
+  if (std::abs(first) < 3) return HFONT();
+  HFONT selected = FontOfHeight(first);
+  if (!selected) return HFONT();
+  SelectObject(hdc, selected);
+  const int textWidth = TextWidth(hdc, displayState.shownText);
+  if (room >= Needed(hdc, exponent)) return selected;
+
+  // The largest smaller height that fits, the last try of absolute height 3 if none does. What
+  // fitted a text as wide before is taken when it still fits and the next larger height does
+  // not.
+  const auto key = std::make_tuple(room, std::string(exponent ? exponent : ""), textWidth);
+  auto known = fontCache.fitted.find(key);
+  if (known != fontCache.fitted.end()) {
+    const int16_t h = known->second;
+    const int16_t above = Larger(h);
+    if ((above == first || !FitsAt(hdc, above, exponent, room)) && FitsAt(hdc, h, exponent, room))
+      return FontOfHeight(h);
+  }
+  for (int16_t h = Smaller(first); std::abs(h) >= 3; h = Smaller(h)) {
+    if (HFONT font = FontOfHeight(h)) {
       SelectObject(hdc, font);
-      if (selected) DeleteObject(selected);
       selected = font;
     }
-    fit.lfHeight = static_cast<int16_t>(fit.lfHeight > 0 ? fit.lfHeight - 1 : fit.lfHeight + 1);
-    int needed = (exponent ? TextWidth(hdc, exponent) : 0) +
-                 TextWidth(hdc, displayState.shownText) + TextWidth(hdc, " ");
-    if (room >= needed) break;
+    if (room >= Needed(hdc, exponent)) {
+      if (fontCache.fitted.size() >= 256) fontCache.fitted.clear();
+      fontCache.fitted[key] = h;
+      break;
+    }
   }
+  SelectObject(hdc, selected);
   return selected;
 }
 

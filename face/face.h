@@ -39,8 +39,9 @@ void DescribeFace();
 void FormatExponentField(char* out, int size);
 // Selects into `hdc` the largest font like the digit font, one unit smaller at each try, in which
 // `exponent` (or null), the shown text and one space fit `room` pixels; the last try is of
-// absolute height 3. Answers that font, which the caller deletes after selecting another (null
-// when the digit font is under 3 units high and the system font stays selected).
+// absolute height 3. Answers that font, which the display keeps for its next paints and deletes
+// with the digit font it was made from (null when the digit font is under 3 units high and the
+// system font stays selected).
 HFONT SelectDisplayFont(HDC hdc, const char* exponent, int room);
 
 // --- Keypad ----------------------------------------------------------------------------------

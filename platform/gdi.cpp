@@ -20,6 +20,33 @@ GdiService& GdiState() {
   return service;
 }
 
+GdiService::~GdiService() {
+  for (const auto& [id, dc] : contexts.All()) {
+    (void)id;
+    (void)dc->canvas.painter.release();
+  }
+}
+
+void ForgetCanvas(DeviceContext* dc) {
+  DcCanvas& c = dc->canvas;
+  if (c.painter) {
+    GdiState().painting.erase(c.image);
+    c.painter.reset();
+  }
+  c = DcCanvas();
+}
+
+void ForgetCanvasesOn(const QImage* image, HWND hwnd) {
+  for (const auto& [id, dc] : GdiState().contexts.All()) {
+    (void)id;
+    if ((image && dc->canvas.image == image) || (hwnd && dc->hwnd == hwnd)) ForgetCanvas(dc.get());
+  }
+}
+
+int PaintersBegun() {
+  return GdiState().paintersBegun;
+}
+
 DcState DefaultState() {
   MakeStockObjects();
   DcState st;
@@ -175,6 +202,7 @@ BOOL RestoreDC(HDC hdc, int saved) {
   int index = saved < 0 ? static_cast<int>(dc->saved.size()) + saved : saved - 1;
   if (index < 0 || index >= static_cast<int>(dc->saved.size())) return FALSE;
   HoldState(dc->state, -1);
+  if (dc->state.bitmap != dc->saved[index].bitmap) ForgetCanvas(dc);
   dc->state = dc->saved[index];
   for (size_t k = index + 1; k < dc->saved.size(); ++k)
     HoldState(dc->saved[k], -1);
@@ -252,6 +280,7 @@ HDC CreateCompatibleDC(HDC) {
 BOOL DeleteDC(HDC hdc) {
   DeviceContext* dc = Dc(hdc);
   if (!dc) return FALSE;
+  ForgetCanvas(dc);
   HoldState(dc->state, -1);
   for (const DcState& s : dc->saved)
     HoldState(s, -1);

@@ -1,6 +1,7 @@
 // GDI drawing calls: shapes and lines with the selected pen and brush, pixels, icons, text at a
-// point, bit-block transfers with raster operations. Each call paints with a short-lived QPainter
-// on the context's image (or with the printer's painter) and asks Qt to show what changed.
+// point, bit-block transfers with raster operations. Every call of a context paints with the one
+// painter the context keeps on its image while it lives (or with the printer's painter), skips
+// what lies wholly outside the clip, and asks Qt to show what changed.
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -14,28 +15,19 @@ namespace platform_internal {
 
 namespace {
 
-// Where a device context draws: the surface, the offset of the context's origin in it, and the
-// clip. Window contexts draw into their top-level window's image.
-struct Surface {
-  QImage* image = nullptr;
-  QPainter* printerPainter = nullptr;
-  QPoint origin;
-  QRegion clip;
-  bool clipped = false;
-  WindowRecord* top = nullptr;
-  QPoint screenOrigin;  // the surface's (0, 0) on the screen, for brush alignment
-};
-
-bool Resolve(DeviceContext* dc, Surface* s) {
+// Finds the surface of a context (see DcCanvas). Window contexts draw into their top-level
+// window's image, clipped to the window's visible part and the area BeginPaint opened.
+bool Resolve(DeviceContext* dc, DcCanvas* s) {
   switch (dc->kind) {
     case DcKind::Window: {
       WindowRecord* top = TopOf(dc->hwnd);
       if (!top || top->image.isNull()) return false;
       s->image = &top->image;
-      s->top = top;
+      s->top = top->handle;
       s->origin = OffsetInTop(dc->hwnd);
       s->clip = VisibleRegionInTop(dc->hwnd);
       if (dc->paint) s->clip &= dc->paintRegion.translated(s->origin);
+      s->clipBounds = s->clip.boundingRect();
       s->clipped = true;
       if (top->widget) s->screenOrigin = top->widget->mapToGlobal(QPoint(0, 0));
       return true;
@@ -44,6 +36,7 @@ bool Resolve(DeviceContext* dc, Surface* s) {
       GdiObject* b = Gdi(dc->state.bitmap.id);
       if (!b || b->image.isNull()) return false;
       s->image = &b->image;
+      s->bitmap = dc->state.bitmap.id;
       return true;
     }
     case DcKind::Printer:
@@ -55,40 +48,82 @@ bool Resolve(DeviceContext* dc, Surface* s) {
   return false;
 }
 
-// A painter on a device context's surface for the length of one drawing call.
+DcCanvas* CanvasOf(DeviceContext* dc) {
+  if (!dc) return nullptr;
+  DcCanvas& c = dc->canvas;
+  // A printer's painter is the job's, which may change from page to page: asked for every call.
+  if (!c.resolved || dc->kind == DcKind::Printer) {
+    c.resolved = true;
+    c.ok = Resolve(dc, &c);
+  }
+  return c.ok ? &c : nullptr;
+}
+
+// The context's painter, begun at its first use; another context's painter on the same image
+// ends first.
+QPainter* PainterOf(DeviceContext* dc, DcCanvas& c) {
+  if (c.printerPainter) return c.printerPainter;
+  if (c.painter) return c.painter.get();
+  GdiService& g = GdiState();
+  auto other = g.painting.find(c.image);
+  if (other != g.painting.end()) {
+    if (DeviceContext* holder = g.contexts.Get(other->second)) holder->canvas.painter.reset();
+    g.painting.erase(other);
+  }
+  c.painter = std::make_unique<QPainter>(c.image);
+  if (!c.painter->isActive()) {
+    c.painter.reset();
+    return nullptr;
+  }
+  ++g.paintersBegun;
+  for (const auto& [id, record] : g.contexts.All()) {
+    if (record.get() == dc) g.painting[c.image] = id;
+  }
+  if (c.clipped) c.painter->setClipRegion(c.clip);
+  c.painter->setRenderHint(QPainter::Antialiasing, false);
+  return c.painter.get();
+}
+
+// One drawing call on a device context: the context's painter, its state saved at the first
+// use and restored at the end of the call, so that every call starts from the same state.
 class DcPainter {
  public:
-  explicit DcPainter(HDC hdc) : dc_(Dc(hdc)) {
-    if (!dc_ || !Resolve(dc_, &s_)) return;
-    if (s_.printerPainter) {
-      p_ = s_.printerPainter;
-      p_->save();
-      saved_ = true;
-    } else {
-      own_ = std::make_unique<QPainter>(s_.image);
-      p_ = own_.get();
-    }
-    if (s_.clipped) p_->setClipRegion(s_.clip);
-    p_->setRenderHint(QPainter::Antialiasing, false);
-    p_->setBrushOrigin(BrushOrigin());
-  }
+  explicit DcPainter(HDC hdc) : dc_(Dc(hdc)), c_(CanvasOf(dc_)) {}
   ~DcPainter() {
     if (!p_) return;
-    if (saved_) p_->restore();
-    own_.reset();
-    if (s_.top) RefreshTop(s_.top, s_.clip.boundingRect());
+    p_->restore();
+    if (c_->top) RefreshTop(Win(c_->top), c_->clipBounds);
   }
-  bool ok() const { return p_ != nullptr; }
-  QPainter* operator->() { return p_; }
-  QPainter* get() { return p_; }
+  DcPainter(const DcPainter&) = delete;
+  DcPainter& operator=(const DcPainter&) = delete;
+  bool ok() const { return c_ != nullptr; }
+  // True when nothing of a shape with these device bounds can land inside the clip: the call
+  // has nothing to draw.
+  bool Outside(const QRect& bounds) const {
+    return c_->clipped && !bounds.intersects(c_->clipBounds);
+  }
+  QPainter* operator->() { return get(); }
+  QPainter* get() {
+    if (!p_) {
+      p_ = PainterOf(dc_, *c_);
+      if (!p_) {
+        static QPainter idle;  // draws nothing: a surface that takes no painter
+        return &idle;
+      }
+      p_->save();
+      if (c_->printerPainter) p_->setRenderHint(QPainter::Antialiasing, false);
+      p_->setBrushOrigin(BrushOrigin());
+    }
+    return p_;
+  }
   DeviceContext* dc() { return dc_; }
-  const Surface& surface() const { return s_; }
-  QPoint Map(int x, int y) const { return MapPoint(dc_->state, x, y) + s_.origin; }
+  const DcCanvas& surface() const { return *c_; }
+  QPoint Map(int x, int y) const { return MapPoint(dc_->state, x, y) + c_->origin; }
   QRect MapR(int l, int t, int r, int b) const {
-    return MapRect(dc_->state, l, t, r, b).translated(s_.origin);
+    return MapRect(dc_->state, l, t, r, b).translated(c_->origin);
   }
   // Device pixels per logical unit of the surface: above 1 on a HiDPI screen's backing image.
-  qreal Ratio() const { return s_.image ? s_.image->devicePixelRatio() : 1.0; }
+  qreal Ratio() const { return c_->image ? c_->image->devicePixelRatio() : 1.0; }
   // Sets `pen` for the strokes that follow. A thin pen is one logical pixel wide on a HiDPI
   // image as on any other, covering the same logical pixels (a cosmetic pen would be one device
   // pixel, a hairline there).
@@ -96,24 +131,28 @@ class DcPainter {
     if (Ratio() > 1 && pen.width() == 0) {
       pen.setWidthF(1.0);
       pen.setCapStyle(Qt::SquareCap);
-      p_->translate(0.5, 0.5);
+      get()->translate(0.5, 0.5);
     }
-    p_->setPen(pen);
+    get()->setPen(pen);
   }
   QPoint BrushOrigin() const {
     // Brush origins are screen positions for window contexts, so that patterns continue from one
     // window into the next; the context's own origin for the others.
-    if (dc_->kind == DcKind::Window) return dc_->state.brushOrg - s_.screenOrigin;
+    if (dc_->kind == DcKind::Window) return dc_->state.brushOrg - c_->screenOrigin;
     return dc_->state.brushOrg;
   }
 
  private:
   DeviceContext* dc_;
-  Surface s_;
-  std::unique_ptr<QPainter> own_;
+  DcCanvas* c_;
   QPainter* p_ = nullptr;
-  bool saved_ = false;
 };
+
+// The device pixels a shape's fill and stroke may touch: its bounds and the pen's reach.
+QRect StrokeBounds(const QRect& bounds, const QPen& pen) {
+  const int reach = std::max(1, pen.width()) + 1;
+  return bounds.normalized().adjusted(-reach, -reach, reach, reach);
+}
 
 QPen PenOf(DeviceContext* dc) {
   GdiObject* o = Gdi(dc->state.pen.id);
@@ -237,7 +276,7 @@ bool PatternOperation(DcPainter& p, const QRect& r, DWORD rop) {
 // The source pixels of a blit, copied out of the source context's surface.
 bool SourceImage(HDC source, int sx, int sy, int w, int h, QImage* out) {
   DeviceContext* dc = Dc(source);
-  Surface s;
+  DcCanvas s;
   if (!dc || !Resolve(dc, &s) || !s.image) return false;
   QRect r = MapRect(dc->state, sx, sy, sx + w, sy + h).translated(s.origin);
   const qreal ratio = s.image->devicePixelRatio();
@@ -339,7 +378,14 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   if (!rect) return 0;
   DcPainter p(hdc);
   if (!p.ok()) return 0;
-  FillShape(p, brush, RectPath(p.MapR(rect->left, rect->top, rect->right, rect->bottom)));
+  const QRect r = p.MapR(rect->left, rect->top, rect->right, rect->bottom);
+  if (p.Outside(r)) return 1;
+  GdiObject* o = Gdi(brush.id);
+  if (o && o->kind == GdiKind::Brush && o->brushStyle == GdiObject::BrushStyle::Solid) {
+    p->fillRect(r, ToQColor(o->color));  // the same pixels as the path, without the path
+    return 1;
+  }
+  FillShape(p, brush, RectPath(r));
   return 1;
 }
 
@@ -348,6 +394,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   DcPainter p(hdc);
   if (!p.ok()) return 0;
   QRect r = p.MapR(rect->left, rect->top, rect->right, rect->bottom);
+  if (p.Outside(r)) return 1;
   QPainterPath path = RectPath(r);
   path.addRect(QRectF(r.adjusted(1, 1, -1, -1)));
   path.setFillRule(Qt::OddEvenFill);
@@ -362,12 +409,13 @@ BOOL Polygon(HDC hdc, const POINT* points, int count) {
   QPolygon poly;
   for (int k = 0; k < count; ++k)
     poly << p.Map(points[k].x, points[k].y);
+  QPen pen = PenOf(p.dc());
+  if (p.Outside(StrokeBounds(poly.boundingRect(), pen))) return TRUE;
   QPainterPath path;
   path.addPolygon(QPolygonF(poly));
   path.closeSubpath();
   path.setFillRule(Qt::OddEvenFill);
   FillShape(p, p.dc()->state.brush, path);
-  QPen pen = PenOf(p.dc());
   if (pen.style() != Qt::NoPen) {
     p.StrokeWith(pen);
     p->setBrush(Qt::NoBrush);
@@ -385,6 +433,7 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
   QPolygon poly;
   for (int k = 0; k < count; ++k)
     poly << p.Map(points[k].x, points[k].y);
+  if (p.Outside(StrokeBounds(poly.boundingRect(), pen))) return TRUE;
   p.StrokeWith(pen);
   p->drawPolyline(poly);
   return TRUE;
@@ -402,10 +451,11 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
   DcPainter p(hdc);
   if (!p.ok()) return FALSE;
   QRect r = p.MapR(left, top, right, bottom);
+  QPen pen = PenOf(p.dc());
+  if (p.Outside(StrokeBounds(r, pen))) return TRUE;
   QPainterPath path;
   path.addEllipse(QRectF(r.x(), r.y(), r.width(), r.height()));
   FillShape(p, p.dc()->state.brush, path);
-  QPen pen = PenOf(p.dc());
   if (pen.style() != Qt::NoPen) {
     p.StrokeWith(pen);
     p->setBrush(Qt::NoBrush);
@@ -426,6 +476,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
   p.dc()->state.position = QPoint(x, y);
   QPen pen = PenOf(p.dc());
   if (pen.style() == Qt::NoPen || from == to) return TRUE;
+  if (p.Outside(StrokeBounds(QRect(from, to).normalized(), pen))) return TRUE;
   // The end point itself is not drawn.
   QPoint d = to - from;
   int steps = std::max(std::abs(d.x()), std::abs(d.y()));
@@ -443,13 +494,14 @@ BOOL LineTo(HDC hdc, int x, int y) {
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   DcPainter p(hdc);
   if (!p.ok()) return CLR_INVALID;
-  p->fillRect(QRect(p.Map(x, y), QSize(1, 1)), ToQColor(color));
+  const QRect pixel(p.Map(x, y), QSize(1, 1));
+  if (!p.Outside(pixel)) p->fillRect(pixel, ToQColor(color));
   return color;
 }
 
 COLORREF GetPixel(HDC hdc, int x, int y) {
   DeviceContext* dc = Dc(hdc);
-  Surface s;
+  DcCanvas s;
   if (!dc || !Resolve(dc, &s) || !s.image) return CLR_INVALID;
   QPoint d = MapPoint(dc->state, x, y) + s.origin;
   if (!QRect(QPoint(), ImageSize(*s.image)).contains(d) ||
@@ -499,5 +551,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, i
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
   DcPainter p(hdc);
   if (!p.ok()) return FALSE;
-  return PatternOperation(p, p.MapR(x, y, x + width, y + height), rop) ? TRUE : FALSE;
+  const QRect target = p.MapR(x, y, x + width, y + height);
+  if (p.Outside(target)) return TRUE;
+  return PatternOperation(p, target, rop) ? TRUE : FALSE;
 }

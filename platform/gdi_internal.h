@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QRegion>
 #include <QString>
@@ -81,6 +82,24 @@ struct DcState {
   QPoint position;
   QPoint brushOrg;
 };
+// Where a device context draws, found at its first drawing call and kept while the context
+// lives: the surface, the offset of the context's origin in it, the clip, and one painter on it
+// for every call (making a painter per call costs more than most of the calls it serves). Window
+// contexts draw into their top-level window's image.
+struct DcCanvas {
+  bool resolved = false;
+  bool ok = false;
+  QImage* image = nullptr;
+  QPainter* printerPainter = nullptr;
+  std::unique_ptr<QPainter> painter;  // on `image`, begun by the first call that draws
+  uint16_t bitmap = 0;                // memory contexts: the bitmap the surface is
+  QPoint origin;
+  QRegion clip;
+  QRect clipBounds;
+  bool clipped = false;
+  HWND top;             // window contexts: the top-level window whose image it is
+  QPoint screenOrigin;  // the surface's (0, 0) on the screen, for brush alignment
+};
 struct DeviceContext {
   DcKind kind = DcKind::Window;
   HWND hwnd;
@@ -89,6 +108,7 @@ struct DeviceContext {
   std::shared_ptr<PrinterJob> printer;
   DcState state;
   std::vector<DcState> saved;
+  DcCanvas canvas;
 };
 HandleTable<DeviceContext>& DeviceContexts();
 DeviceContext* Dc(HDC hdc);
@@ -103,6 +123,12 @@ struct GdiService {
   HandleTable<DeviceContext> contexts{0x0010};
   uint16_t stock[17] = {};
   HBITMAP defaultBitmap;
+  // An image takes one painter at a time: the context whose painter is on it.
+  std::unordered_map<const QImage*, uint16_t> painting;
+  int paintersBegun = 0;
+  // Contexts still open when the program ends keep their painters: the images under them may
+  // already be gone, and nothing paints any more.
+  ~GdiService();
 };
 GdiService& GdiState();
 uint16_t AddObject(std::unique_ptr<GdiObject> o);
@@ -121,6 +147,13 @@ QPoint MapPoint(const DcState& s, int x, int y);
 QPoint UnmapPoint(const DcState& s, int x, int y);
 QRect MapRect(const DcState& s, int l, int t, int r, int b);
 HDC MakeWindowDc(HWND hwnd, bool paint, const QRegion& region);
+// Ends a context's painter and forgets its surface (found again at its next drawing call): its
+// bitmap changed, or the image it draws on is about to be replaced or destroyed.
+void ForgetCanvas(DeviceContext* dc);
+// The same for every context drawing on `image` or on the window `hwnd` (either may be null).
+void ForgetCanvasesOn(const QImage* image, HWND hwnd);
+// How many painters device contexts have begun so far.
+int PaintersBegun();
 HDC MakePrinterDc(std::shared_ptr<PrinterJob> job);
 void FillWithBrush(HDC hdc, const QRect& deviceRect, HBRUSH brush);
 // Font metrics of a font on a device context's device (the printer's resolution for a printer).

@@ -129,6 +129,7 @@ H Select(HDC hdc, H object, GdiKind kind, H DcState::*slot) {
   if (!dc || !o || o->kind != kind) return H();
   if (kind == GdiKind::Bitmap && dc->kind != DcKind::Memory) return H();
   H old = dc->state.*slot;
+  if (kind == GdiKind::Bitmap && old != object) ForgetCanvas(dc);
   dc->state.*slot = object;
   Hold(object.id, 1);
   Hold(old.id, -1);
@@ -169,6 +170,7 @@ BOOL DeleteObject(HGDIOBJ object) {
   if (!o) return FALSE;
   if (o->stock) return TRUE;
   if (o->selected > 0) return FALSE;
+  if (o->kind == GdiKind::Bitmap) ForgetCanvasesOn(&o->image, HWND());
   GdiState().objects.Remove(object.id);
   return TRUE;
 }

@@ -3,6 +3,7 @@
 // painting (invalid areas, BeginPaint/EndPaint, GetDC/ReleaseDC), the key state, the translation
 // of Qt keys into virtual keys and characters, and the nested loops of modal windows.
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -39,11 +40,42 @@ struct QueueService {
   int pumpDepth = 0;
   bool filterInstalled = false;
   bool appActive = false;  // as last told to the windows with WM_ACTIVATEAPP
+  // Where the pointer was at the last pointer event Qt delivered: the position a posted message
+  // carries. Asking the X server instead would cost a round trip per message.
+  POINT pointer{};
+  bool pointerKnown = false;
 };
 
 QueueService& Queue() {
   static QueueService service;
   return service;
+}
+
+void NotePointer(const QPointF& global) {
+  QueueService& q = Queue();
+  q.pointer = POINT{static_cast<int16_t>(global.x()), static_cast<int16_t>(global.y())};
+  q.pointerKnown = true;
+}
+
+POINT PointerAtLastEvent() {
+  QueueService& q = Queue();
+  // Before the first pointer event the server is asked once.
+  if (!q.pointerKnown && QGuiApplication::instance()) NotePointer(QCursor::pos());
+  return q.pointer;
+}
+
+bool IsPointerEvent(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Enter:
+    case QEvent::Wheel:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // A key that an open menu takes never reaches the queue; it still counts as seen by the program.
@@ -70,7 +102,9 @@ class InputFilter : public QObject {
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+    if (IsPointerEvent(event->type())) {
+      NotePointer(static_cast<QSinglePointEvent*>(event)->globalPosition());
+    } else if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
       auto* k = static_cast<QKeyEvent*>(event);
       int vk = VirtualKeyFromQt(k->key(), k->modifiers());
       const bool press = event->type() == QEvent::KeyPress;
@@ -185,7 +219,7 @@ void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   m.wParam = wParam;
   m.lParam = lParam;
   m.time = GetTickCount();
-  GetCursorPos(&m.pt);
+  m.pt = PointerAtLastEvent();
   Queue().queue.push_back(m);
 }
 
@@ -411,7 +445,7 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   m.wParam = wParam;
   m.lParam = lParam;
   m.time = GetTickCount();
-  GetCursorPos(&m.pt);
+  m.pt = PointerAtLastEvent();
   Queue().queue.push_back(m);
   return TRUE;
 }

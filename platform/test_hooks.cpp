@@ -184,6 +184,10 @@ int FontRealisations() {
   return platform_internal::FontRealisations();
 }
 
+int PaintersBegun() {
+  return platform_internal::PaintersBegun();
+}
+
 void RecordShown() {
   Hooks().recordShown = true;
   Hooks().shown.clear();

@@ -42,6 +42,8 @@ std::vector<RECT> TakeShown(HWND top);
 
 // How many font requests were realised through fontconfig so far.
 int FontRealisations();
+// How many painters device contexts have begun so far (one per context that draws).
+int PaintersBegun();
 
 // Dispatches queued messages (and paints) until the queue is empty; answers how many.
 int PumpMessages();

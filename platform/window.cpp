@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/clipboard_internal.h"
+#include "platform/gdi_internal.h"
 #include "platform/instance_internal.h"
 #include "platform/message_loop_internal.h"
 #include "platform/text_internal.h"
@@ -68,6 +69,8 @@ void SendNcDestroyAndRemove(HWND h) {
     if (WindowRecord* p = Win(w->parent)) RemoveFromList(p->children, h);
   }
   RemoveFromList(Windowing().topLevels, h);
+  // Contexts still open on the window draw nothing more.
+  ForgetCanvasesOn(w->parent ? nullptr : &w->image, h);
   Windows().Remove(h.id);
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/gdi_internal.h"
 #include "platform/instance_internal.h"
 #include "platform/message_loop_internal.h"
 #include "platform/test_hooks_internal.h"
@@ -119,6 +120,7 @@ void ClientResized(WindowRecord* w) {
       QPainter p(&image);
       p.drawImage(0, 0, w->image);
     }
+    ForgetCanvasesOn(&w->image, HWND());  // their painters are on the image being replaced
     w->image = image;
     InvalidateRect(w->handle, nullptr, TRUE);
   }

@@ -152,7 +152,6 @@ int FittedHeight(const char* exponent, int room) {
   SelectObject(hdc, HFONT(GetStockObject(SYSTEM_FONT)));
   LOGFONT lf;
   GetObject(font, sizeof lf, &lf);
-  DeleteObject(font);
   ReleaseDC(displayWindow, hdc);
   return lf.lfHeight;
 }
@@ -203,6 +202,42 @@ TEST_F(DisplayTest, FitsTheFontToTheText) {
 
   // A very narrow display ends at height 3.
   EXPECT_EQ(FittedHeight(nullptr, 4), 3);
+}
+
+// The fitted fonts are kept from one paint to the next; what fitted a text before is checked
+// against the text shown now, so a text as wide in the first try but wider smaller still gets
+// the largest height that fits.
+TEST_F(DisplayTest, FittedFontsAreKeptAndStillFitTheTextShownNow) {
+  MakeFace(400, 300);
+  RECT r;
+  GetClientRect(displayWindow, &r);
+  const int room = r.right - 8;
+  const char* wide = "-1,234,567,890.123456789";
+  SetText(wide);
+  HDC hdc = GetDC(displayWindow);
+  HFONT first = SelectDisplayFont(hdc, nullptr, room);
+  HFONT again = SelectDisplayFont(hdc, nullptr, room);
+  SelectObject(hdc, HFONT(GetStockObject(SYSTEM_FONT)));
+  ReleaseDC(displayWindow, hdc);
+  EXPECT_EQ(first, again) << "the same text in the same room takes the font it took";
+
+  // The same texts fit the same heights in either order, fitted fresh or from the kept ones.
+  const char* texts[] = {wide, "1.00", "-9,876,543,210.987654321", "1,111,111,111.111111111"};
+  SetText("1.00");
+  const int full = FittedHeight(nullptr, room);
+  std::vector<int> heights;
+  for (const char* t : texts) {
+    SetText(t);
+    heights.push_back(FittedHeight(nullptr, room));
+    EXPECT_LE(WidthAt(heights.back(), t), room) << t;
+    if (heights.back() < full) {
+      EXPECT_GT(WidthAt(heights.back() + 1, t), room) << t;
+    }
+  }
+  for (size_t k = std::size(texts); k-- > 0;) {
+    SetText(texts[k]);
+    EXPECT_EQ(FittedHeight(nullptr, room), heights[k]) << texts[k];
+  }
 }
 
 TEST_F(DisplayTest, AClickOpensItsTopicOnlyInHelpMode) {

@@ -42,6 +42,66 @@ TEST_F(Gdi, PolygonFillsItsInsideWithTheBrushAndLeavesTheOutside) {
   EXPECT_TRUE(DeleteObject(red));
 }
 
+// A context draws every call with one painter, begun by the first call that lands inside its
+// area; a shape wholly outside the area BeginPaint opened begins nothing. Another context on
+// the same window takes the image over and gives it back.
+TEST_F(Gdi, AContextPaintsWithOnePainterAndSkipsShapesOutsideItsArea) {
+  RECT area{10, 10, 40, 40};
+  InvalidateRect(hwnd, &area, FALSE);
+  PAINTSTRUCT ps;
+  HDC paint = BeginPaint(hwnd, &ps);
+  const int before = platform_test::PaintersBegun();
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  SelectObject(paint, red);
+  POINT away[3] = {{100, 100}, {150, 100}, {100, 150}};
+  Polygon(paint, away, 3);
+  RECT far{120, 20, 160, 60};
+  FillRect(paint, &far, red);
+  EXPECT_EQ(platform_test::PaintersBegun(), before) << "nothing inside the area: no painter";
+  RECT left{10, 10, 25, 40}, right{25, 10, 40, 40};
+  FillRect(paint, &left, red);
+  FillRect(paint, &right, red);
+  POINT inside[3] = {{12, 12}, {30, 12}, {12, 30}};
+  Polygon(paint, inside, 3);
+  EXPECT_EQ(platform_test::PaintersBegun(), before + 1);
+  EndPaint(hwnd, &ps);
+  SelectObject(paint, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  EXPECT_EQ(GetPixel(dc, 20, 20), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 35, 35), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 120, 110), RGB(255, 255, 255)) << "outside the area nothing changed";
+  RECT back{60, 60, 70, 70};
+  FillRect(dc, &back, red);
+  EXPECT_EQ(GetPixel(dc, 65, 65), RGB(255, 0, 0)) << "the first context draws again";
+  EXPECT_TRUE(DeleteObject(red));
+}
+
+// A call leaves the painter as it found it: an inverting blit does not turn the next fill into
+// an inversion.
+TEST_F(Gdi, ACallLeavesNoStateToTheNext) {
+  SelectObject(dc, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  PatBlt(dc, 0, 0, 20, 20, PATINVERT);
+  EXPECT_EQ(GetPixel(dc, 5, 5), RGB(0, 0, 0));
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  RECT r{30, 30, 50, 50};
+  FillRect(dc, &r, red);
+  EXPECT_EQ(GetPixel(dc, 40, 40), RGB(255, 0, 0));
+  EXPECT_TRUE(DeleteObject(red));
+}
+
+// The window's image is replaced when the window grows; a context open across the change draws
+// on the new image.
+TEST_F(Gdi, AContextOpenWhileTheWindowGrowsDrawsOnTheNewImage) {
+  RECT first{0, 0, 10, 10};
+  FillRect(dc, &first, HBRUSH(GetStockObject(BLACK_BRUSH)));
+  MoveWindow(hwnd, 0, 0, 400, 320, TRUE);
+  platform_test::PumpMessages();
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  RECT r{300, 220, 320, 240};
+  FillRect(dc, &r, red);
+  EXPECT_EQ(GetPixel(dc, 310, 230), RGB(255, 0, 0));
+  EXPECT_TRUE(DeleteObject(red));
+}
+
 TEST_F(Gdi, PatternBrushTilesItsBitmap) {
   HDC mem = CreateCompatibleDC(dc);
   HBITMAP bitmap = CreateCompatibleBitmap(dc, 2, 2);

@@ -157,6 +157,27 @@ TEST_F(Messages, KeysBecomeKeyDownAndCharAfterTranslation) {
   EXPECT_EQ(keys[3].wParam, 3) << "Ctrl+C types character code 3";
 }
 
+// A message carries where the pointer was at the last pointer event, not where the pointer is
+// when the message is posted (which the offscreen cursor never learns from sent events).
+TEST_F(Messages, PostedMessagesCarryThePointerOfTheLastPointerEvent) {
+  POINT client{7, 9};
+  ClientToScreen(hwnd, &client);
+  platform_test::ClickAt(hwnd, 7, 9);
+  PostMessage(hwnd, kOne, 0, 0);
+  std::vector<std::pair<UINT, POINT>> seen;
+  MSG m;
+  while (PeekMessage(&m, HWND(), 0, 0, PM_REMOVE)) {
+    if (m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONUP || m.message == kOne)
+      seen.push_back({m.message, m.pt});
+    DispatchMessage(&m);
+  }
+  ASSERT_EQ(seen.size(), 3u);
+  for (const auto& [message, pt] : seen) {
+    EXPECT_EQ(pt.x, client.x) << "message " << message;
+    EXPECT_EQ(pt.y, client.y) << "message " << message;
+  }
+}
+
 TEST_F(Messages, KeypadKeysHaveTheirOwnVirtualKeys) {
   SetFocus(hwnd);
   platform_test::PressKey(hwnd, VK_NUMPAD0 + 7, false, false, false, "7");
