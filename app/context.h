@@ -33,6 +33,10 @@ struct ProgramOptions {
   bool AlwaysOnTop = false;
   bool KeyClicks = false;
   int UseAsWinCalc = 0;
+  // The face in colours of high contrast; chosen from the menu or the settings file, else taken
+  // from the desktop at each start.
+  bool HighContrast = false;
+  bool HighContrastChosen = false;
 };
 extern ProgramOptions options;
 
@@ -77,6 +81,7 @@ constexpr WORD kCmdEditCashFlows = 2004;
 constexpr WORD kCmdAlwaysOnTop = 4001;
 constexpr WORD kCmdKeyClicks = 4002;
 constexpr WORD kCmdConversion = 4003;
+constexpr WORD kCmdHighContrast = 4005;
 constexpr WORD kCmdErase = 4035;     // Backspace, Left arrow
 constexpr WORD kCmdMinimize = 4099;  // Tab, character 13
 constexpr WORD kCmdHelpIndex = 6001;

@@ -17,6 +17,7 @@ constexpr int kWarningText1 = 104, kWarningText2 = 105, kWarningText3 = 106;
 constexpr int kFaceRequested = 107, kFaceUsed = 108, kSymbolFont = 109;
 constexpr int kDefaultFace = 110, kDefaultSymbol = 111;
 constexpr int kFaceNameSize = 32;
+constexpr char kHighContrastFace[] = "HighContrastFace";
 
 const char* T(int id) {
   return StringText(id);
@@ -52,6 +53,8 @@ SettingsValues ReadSettingsFile(const char* ini) {
   values.useAsWinCalc = GetPrivateProfileInt(T(kOptions), T(kUseAsWinCalc), 0, ini);
   // Users expect the option to stay as they left it.
   values.alwaysOnTop = GetPrivateProfileInt(T(kOptions), T(kAlwaysOnTop), 0, ini) != 0;
+  const int highContrast = GetPrivateProfileInt(T(kOptions), kHighContrastFace, -1, ini);
+  if (highContrast >= 0) values.highContrastFace = highContrast != 0;
   values.requestedFaceName = ReadFaceName(kFaceRequested, kDefaultFace, ini);
   values.symbolFaceName = ReadFaceName(kSymbolFont, kDefaultSymbol, ini);
   return values;
@@ -70,6 +73,7 @@ bool WriteSettingsFile(const char* ini, const SettingsValues& values) {
   WriteInt(kOptions, T(kAlwaysOnTop), values.alwaysOnTop ? 1 : 0, ini);
   WriteInt(kOptions, T(kKeyClicks), values.keyClicks ? 1 : 0, ini);
   WriteInt(kOptions, T(kUseAsWinCalc), values.useAsWinCalc, ini);
+  if (values.highContrastFace) WriteInt(kOptions, kHighContrastFace, *values.highContrastFace, ini);
 
   // The section is rewritten whole, so that it always reads in this order.
   WritePrivateProfileString(T(kFonts), nullptr, nullptr, ini);

@@ -71,6 +71,16 @@ void RunDialogCommand(const DialogCommand& command) {
   }
 }
 
+// The face in the colours now chosen: its brushes are made again by the first painter, and the
+// body and every window on it are painted anew.
+void RepaintFace() {
+  ReleaseFaceResources();
+  InvalidateRect(startup.MainWindow, nullptr, TRUE);
+  for (HWND child = GetWindow(startup.MainWindow, GW_CHILD); child;
+       child = GetWindow(child, GW_HWNDNEXT))
+    InvalidateRect(child, nullptr, TRUE);
+}
+
 // Answers false for an identifier that is not in the command table.
 bool RunCommand(HWND hwnd, WORD id) {
   switch (id) {
@@ -100,6 +110,11 @@ bool RunCommand(HWND hwnd, WORD id) {
       return true;
     case kCmdConversion:
       StartConversionCalculator();
+      return true;
+    case kCmdHighContrast:
+      options.HighContrast = !options.HighContrast;
+      options.HighContrastChosen = true;
+      RepaintFace();
       return true;
     case kCmdHelpIndex:
     case kCmdHelpOnHelp:
@@ -201,6 +216,7 @@ LRESULT OnInitMenuPopup(HWND hwnd, WPARAM wParam, LPARAM lParam) {
       case kOptionsPopup:
         CheckMenuItem(popup, kCmdAlwaysOnTop, Checked(options.AlwaysOnTop));
         CheckMenuItem(popup, kCmdKeyClicks, Checked(options.KeyClicks));
+        CheckMenuItem(popup, kCmdHighContrast, Checked(options.HighContrast));
         EnableMenuItem(popup, kCmdConversion,
                        MF_BYCOMMAND | (ConversionCalculatorExists() ? MF_ENABLED : MF_GRAYED));
         break;

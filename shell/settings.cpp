@@ -77,6 +77,9 @@ void ReadSettings(Placement* saved) {
   options.KeyClicks = values.keyClicks;
   options.UseAsWinCalc = values.useAsWinCalc;
   options.AlwaysOnTop = values.alwaysOnTop;
+  // Until the user chooses, the face follows the desktop's wish for contrast at each start.
+  options.HighContrastChosen = values.highContrastFace.has_value();
+  options.HighContrast = values.highContrastFace.value_or(DesktopAsksForContrast());
   CopyName(requestedFaceName, values.requestedFaceName);
   CopyName(symbolFaceName, values.symbolFaceName);
 
@@ -98,6 +101,7 @@ void WriteSettings(HWND mainWindow) {
   values.alwaysOnTop = options.AlwaysOnTop;
   values.keyClicks = options.KeyClicks;
   values.useAsWinCalc = options.UseAsWinCalc;
+  if (options.HighContrastChosen) values.highContrastFace = options.HighContrast;
   values.requestedFaceName = requestedFaceName;
   values.faceNameInUse = faceNameInUse;
   values.symbolFaceName = symbolFaceName;
