@@ -34,6 +34,10 @@ struct ProgramOptions {
   bool KeyClicks = false;
   int UseAsWinCalc = 0;
   bool KeepTape = true;  // the tape is kept in its file between runs
+  // The face in colours of high contrast; chosen from the menu or the settings file, else taken
+  // from the desktop at each start.
+  bool HighContrast = false;
+  bool HighContrastChosen = false;
 };
 extern ProgramOptions options;
 
@@ -82,6 +86,7 @@ constexpr WORD kCmdAlwaysOnTop = 4001;
 constexpr WORD kCmdKeyClicks = 4002;
 constexpr WORD kCmdConversion = 4003;
 constexpr WORD kCmdKeepTape = 4004;
+constexpr WORD kCmdHighContrast = 4005;
 constexpr WORD kCmdErase = 4035;     // Backspace, Left arrow
 constexpr WORD kCmdMinimize = 4099;  // Tab, character 13
 constexpr WORD kCmdHelpIndex = 6001;

@@ -18,6 +18,7 @@ constexpr int kFaceRequested = 107, kFaceUsed = 108, kSymbolFont = 109;
 constexpr int kDefaultFace = 110, kDefaultSymbol = 111;
 constexpr int kFaceNameSize = 32;
 constexpr char kKeepTape[] = "KeepTape";
+constexpr char kHighContrastFace[] = "HighContrastFace";
 
 const char* T(int id) {
   return StringText(id);
@@ -54,6 +55,8 @@ SettingsValues ReadSettingsFile(const char* ini) {
   // Users expect the option to stay as they left it.
   values.alwaysOnTop = GetPrivateProfileInt(T(kOptions), T(kAlwaysOnTop), 0, ini) != 0;
   values.keepTape = GetPrivateProfileInt(T(kOptions), kKeepTape, 1, ini) != 0;
+  const int highContrast = GetPrivateProfileInt(T(kOptions), kHighContrastFace, -1, ini);
+  if (highContrast >= 0) values.highContrastFace = highContrast != 0;
   values.requestedFaceName = ReadFaceName(kFaceRequested, kDefaultFace, ini);
   values.symbolFaceName = ReadFaceName(kSymbolFont, kDefaultSymbol, ini);
   return values;
@@ -75,6 +78,7 @@ bool WriteSettingsFile(const char* ini, const SettingsValues& values) {
   // Written only when turned off, so that the file of a calculator left as it came reads line
   // for line as it always has.
   WritePrivateProfileString(T(kOptions), kKeepTape, values.keepTape ? nullptr : "0", ini);
+  if (values.highContrastFace) WriteInt(kOptions, kHighContrastFace, *values.highContrastFace, ini);
 
   // The section is rewritten whole, so that it always reads in this order.
   WritePrivateProfileString(T(kFonts), nullptr, nullptr, ini);

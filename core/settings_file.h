@@ -4,6 +4,7 @@
 // Plain C++; no Qt.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/placement.h"
@@ -17,6 +18,7 @@ struct SettingsValues {
   bool keyClicks = false;
   int useAsWinCalc = 0;
   bool keepTape = true;  // the tape is kept in its file between runs
+  std::optional<bool> highContrastFace;  // unset: not chosen yet, neither read nor written
   std::string requestedFaceName = "Arial";
   std::string faceNameInUse;  // written for a person to read, never read
   std::string symbolFaceName = "Symbol";

@@ -74,7 +74,7 @@ void Paint(HWND hwnd) {
   }
 
   SetBkMode(hdc, TRANSPARENT);
-  SetTextColor(hdc, RGB(0, 0, 0));
+  SetTextColor(hdc, face.keyTextColor);
   RECT text{6, 4, static_cast<int16_t>(w - 2), static_cast<int16_t>(h - 2)};
 
   char exponent[16] = "";

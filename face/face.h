@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/windows.h"
 
@@ -81,6 +82,8 @@ struct FaceResources {
   HBRUSH brGKeyFace, brGKeyLight, brGKeyDark;
   COLORREF fLabelColor = RGB(255, 255, 0);
   COLORREF gLabelColor = RGB(30, 0, 255);
+  COLORREF keyTextColor = RGB(0, 0, 0);              // key texts, the display and annunciators
+  COLORREF prefixKeyTextColor = RGB(255, 255, 255);  // the f and g keys on a colour screen
   HFONT fontLabel, fontAnnunciator, fontKey, fontDigit, fontKeySymbol, fontLabelSymbol;
 };
 extern FaceResources face;
@@ -90,6 +93,15 @@ extern bool symbolFontAvailable;
 extern char requestedFaceName[32];
 extern char faceNameInUse[32];
 extern char symbolFaceName[32];
+
+// A text of the face and the colour behind it, on a fine colour screen.
+struct FaceTextPair {
+  const char* what;
+  COLORREF text, background;
+};
+// Every text colour of the face against its background, in the original colours or in the
+// high-contrast face (options.HighContrast), from the tables the palette is made of.
+std::vector<FaceTextPair> FaceTextPairs(bool highContrast);
 
 void CreateFaceResources(HDC hdc);
 void ReleaseFaceResources();

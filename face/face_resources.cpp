@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/context.h"
 #include "engine/key_table.h"
@@ -44,6 +45,65 @@ const BrushColours kBrushColours[] = {
     {&FaceResources::brGKeyLight, RGB(0, 0, 255), RGB(0, 0, 255), kMidGrey},
     {&FaceResources::brGKeyDark, RGB(0, 0, 64), kBlack, kBlack},
 };
+
+// The high-contrast face of a colour screen: a black body, light keys and display, and the f and
+// g keys in the colours of their labels. Every text stands out from what is behind it by 4.5:1
+// or more (the common guideline for text); the original colours do not all reach that.
+constexpr COLORREF kYellow = RGB(255, 255, 0);
+constexpr COLORREF kLightBlue = RGB(128, 192, 255);
+struct HighContrastBrush {
+  HBRUSH FaceResources::*brush;
+  COLORREF colour;
+};
+const HighContrastBrush kHighContrastBrushes[] = {
+    {&FaceResources::brFaceBackground, kBlack},
+    {&FaceResources::brKeyFace, RGB(224, 224, 224)},
+    {&FaceResources::brKeyLight, kWhite},
+    {&FaceResources::brKeyDark, RGB(96, 96, 96)},
+    {&FaceResources::brFKeyFace, kYellow},
+    {&FaceResources::brFKeyLight, RGB(255, 255, 176)},
+    {&FaceResources::brFKeyDark, RGB(128, 128, 0)},
+    {&FaceResources::brGKeyFace, kLightBlue},
+    {&FaceResources::brGKeyLight, RGB(208, 232, 255)},
+    {&FaceResources::brGKeyDark, RGB(0, 64, 160)},
+};
+
+// The text colours of a colour screen, original and high-contrast (a two-colour screen draws
+// every text white or black).
+struct TextColours {
+  COLORREF FaceResources::*field;
+  COLORREF colour;
+  COLORREF highContrast;
+};
+const TextColours kTextColours[] = {
+    {&FaceResources::fLabelColor, kYellow, kYellow},
+    {&FaceResources::gLabelColor, RGB(30, 0, 255), kLightBlue},
+    {&FaceResources::keyTextColor, kBlack, kBlack},
+    {&FaceResources::prefixKeyTextColor, kWhite, kBlack},
+};
+
+// Every text of the face and the brush behind it.
+struct TextOnBrush {
+  const char* what;
+  COLORREF FaceResources::*text;
+  HBRUSH FaceResources::*background;
+};
+const TextOnBrush kTextsOnBrushes[] = {
+    {"f labels, group captions", &FaceResources::fLabelColor, &FaceResources::brFaceBackground},
+    {"g labels", &FaceResources::gLabelColor, &FaceResources::brFaceBackground},
+    {"key texts", &FaceResources::keyTextColor, &FaceResources::brKeyFace},
+    {"display text, annunciators", &FaceResources::keyTextColor, &FaceResources::brKeyFace},
+    {"f key", &FaceResources::prefixKeyTextColor, &FaceResources::brFKeyFace},
+    {"g key", &FaceResources::prefixKeyTextColor, &FaceResources::brGKeyFace},
+};
+
+// A brush's colour on a fine colour screen, in the face chosen.
+COLORREF FineColour(const BrushColours& b, bool highContrast) {
+  if (highContrast)
+    for (const HighContrastBrush& h : kHighContrastBrushes)
+      if (h.brush == b.brush) return h.colour;
+  return b.colour;
+}
 
 HFONT FaceResources::*const kFonts[] = {
     &FaceResources::fontLabel, &FaceResources::fontAnnunciator, &FaceResources::fontKey,
@@ -161,14 +221,33 @@ void CreateFacePalette(HDC hdc) {
   int colours = GetDeviceCaps(hdc, NUMCOLORS);
   bool colourScreen = colours > 2;
   bool fineScreen = GetDeviceCaps(hdc, HORZRES) > 640 || colours >= 256;
+  // A two-colour screen is as contrasted as can be already.
+  const bool highContrast = options.HighContrast && colourScreen;
   for (const BrushColours& b : kBrushColours) {
     COLORREF c = !colourScreen ? b.twoColour : fineScreen ? b.colour : b.coarseColour;
+    if (highContrast) c = FineColour(b, true);
     face.*b.brush = CreateSolidBrush(c);
   }
   if (!colourScreen) {
     face.fLabelColor = kWhite;
     face.gLabelColor = kWhite;
+    return;
   }
+  for (const TextColours& t : kTextColours)
+    face.*t.field = highContrast ? t.highContrast : t.colour;
+}
+
+std::vector<FaceTextPair> FaceTextPairs(bool highContrast) {
+  std::vector<FaceTextPair> pairs;
+  for (const TextOnBrush& p : kTextsOnBrushes) {
+    FaceTextPair pair{p.what, 0, 0};
+    for (const TextColours& t : kTextColours)
+      if (t.field == p.text) pair.text = highContrast ? t.highContrast : t.colour;
+    for (const BrushColours& b : kBrushColours)
+      if (b.brush == p.background) pair.background = FineColour(b, highContrast);
+    pairs.push_back(pair);
+  }
+  return pairs;
 }
 
 void DeleteFacePalette(HDC hdc) {

@@ -299,7 +299,7 @@ void DrawKeyButton(const DRAWITEMSTRUCT* item) {
     for (char* p = text; *p; ++p)
       *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
   SetBkMode(hdc, TRANSPARENT);
-  SetTextColor(hdc, RGB(0, 0, 0));
+  SetTextColor(hdc, face.keyTextColor);
   RECT label = rc;
   label.left = static_cast<int16_t>(label.left + s);
   label.top = static_cast<int16_t>(label.top + s);
@@ -332,7 +332,7 @@ void DrawKeyButton(const DRAWITEMSTRUCT* item) {
       break;
     case kKeyF:
     case kKeyG:
-      if (GetDeviceCaps(hdc, NUMCOLORS) > 2) SetTextColor(hdc, RGB(255, 255, 255));
+      if (GetDeviceCaps(hdc, NUMCOLORS) > 2) SetTextColor(hdc, face.prefixKeyTextColor);
       break;
     case kKeySST:
       // Only a real press or release previews: a repaint must not change the display.

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
@@ -301,4 +303,11 @@ UINT WinExec(const std::vector<std::string>& argv, int) {
                 started.end());
   started.push_back(pid);
   return 33;
+}
+
+bool DesktopAsksForContrast() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+  const QPalette palette = QGuiApplication::palette();
+  return palette.color(QPalette::Window).lightness() <
+         palette.color(QPalette::WindowText).lightness();
 }

@@ -1,7 +1,8 @@
 // System services: time, the program file, the configuration directory as the Windows directory,
 // the user's documents and home folders, the version and flags of a system on which every feature
 // is available, free memory and disk space, the use of the layer's own handle tables (the "system
-// resources"), dynamic libraries, starting another program with an argument vector, and the entry
+// resources"), dynamic libraries, starting another program with an argument vector, whether the
+// desktop asks for a dark or high-contrast scheme, and the entry
 // point that sets up the application and finds a first copy already running for this user on this
 // display.
 #pragma once
@@ -56,6 +57,10 @@ BOOL GetDiskFreeSpace(const char* path, DiskFreeSpace* out);
 // For the modules "USER" (the window and menu tables) and "GDI" (the drawing-object and device
 // context tables): free bytes in the low word, size in the high word of a 64 KB table heap.
 DWORD GetHeapSpaces(HMODULE module);
+
+// True when the desktop's colours are a dark scheme (its window colour darker than the text on
+// it), as a high-contrast or dark theme gives them; false without a running application.
+bool DesktopAsksForContrast();
 
 // --- Libraries ----------------------------------------------------------------------------------
 using FARPROC = void (*)();

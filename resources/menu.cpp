@@ -35,7 +35,8 @@ constexpr MenuEntry kEntries[] = {
     {MF_STRING, kCmdAlwaysOnTop, "&Always on Top"},
     {MF_STRING, kCmdKeyClicks, "&Key Clicks"},
     {MF_STRING, kCmdConversion, "&Use Conversion Calculator..."},
-    {MF_STRING | MF_END, kCmdKeepTape, "Keep &Tape Between Runs"},
+    {MF_STRING, kCmdKeepTape, "Keep &Tape Between Runs"},
+    {MF_STRING | MF_END, kCmdHighContrast, "High &Contrast Face"},
 
     {MF_POPUP | MF_END, 0, "&Help"},
     {MF_STRING, kCmdHelpIndex, "&Index\tF1"},

@@ -81,6 +81,16 @@ void RunDialogCommand(const DialogCommand& command) {
   }
 }
 
+// The face in the colours now chosen: its brushes are made again by the first painter, and the
+// body and every window on it are painted anew.
+void RepaintFace() {
+  ReleaseFaceResources();
+  InvalidateRect(startup.MainWindow, nullptr, TRUE);
+  for (HWND child = GetWindow(startup.MainWindow, GW_CHILD); child;
+       child = GetWindow(child, GW_HWNDNEXT))
+    InvalidateRect(child, nullptr, TRUE);
+}
+
 // Answers false for an identifier that is not in the command table.
 bool RunCommand(HWND hwnd, WORD id) {
   switch (id) {
@@ -128,6 +138,11 @@ bool RunCommand(HWND hwnd, WORD id) {
       return true;
     case kCmdConversion:
       StartConversionCalculator();
+      return true;
+    case kCmdHighContrast:
+      options.HighContrast = !options.HighContrast;
+      options.HighContrastChosen = true;
+      RepaintFace();
       return true;
     case kCmdHelpIndex:
     case kCmdHelpOnHelp:
@@ -233,6 +248,7 @@ LRESULT OnInitMenuPopup(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         CheckMenuItem(popup, kCmdAlwaysOnTop, Checked(options.AlwaysOnTop));
         CheckMenuItem(popup, kCmdKeyClicks, Checked(options.KeyClicks));
         CheckMenuItem(popup, kCmdKeepTape, Checked(options.KeepTape));
+        CheckMenuItem(popup, kCmdHighContrast, Checked(options.HighContrast));
         EnableMenuItem(popup, kCmdConversion,
                        MF_BYCOMMAND | (ConversionCalculatorExists() ? MF_ENABLED : MF_GRAYED));
         break;

@@ -82,6 +82,9 @@ void ReadSettings(Placement* saved) {
   options.UseAsWinCalc = values.useAsWinCalc;
   options.AlwaysOnTop = values.alwaysOnTop;
   options.KeepTape = values.keepTape;
+  // Until the user chooses, the face follows the desktop's wish for contrast at each start.
+  options.HighContrastChosen = values.highContrastFace.has_value();
+  options.HighContrast = values.highContrastFace.value_or(DesktopAsksForContrast());
   CopyName(requestedFaceName, values.requestedFaceName);
   CopyName(symbolFaceName, values.symbolFaceName);
 
@@ -118,6 +121,7 @@ void WriteSettings(HWND mainWindow) {
   values.keyClicks = options.KeyClicks;
   values.useAsWinCalc = options.UseAsWinCalc;
   values.keepTape = options.KeepTape;
+  if (options.HighContrastChosen) values.highContrastFace = options.HighContrast;
   values.requestedFaceName = requestedFaceName;
   values.faceNameInUse = faceNameInUse;
   values.symbolFaceName = symbolFaceName;

@@ -91,6 +91,7 @@ class FaceWindowTest : public ::testing::Test {
     pendingAnnunciators = 0;
     face.fLabelColor = RGB(255, 255, 0);
     face.gLabelColor = RGB(30, 0, 255);
+    options.HighContrast = false;
     std::strcpy(requestedFaceName, "Arial");
     std::strcpy(symbolFaceName, "Symbol");
   }

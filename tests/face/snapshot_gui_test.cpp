@@ -1,9 +1,9 @@
 // The face as people see it, compared with the committed pictures of tests/face/golden/: the face
-// at its default size with annunciators and an exponent, a pressed key, a large and a small window
-// and a two-colour screen. The pictures are read back from the backing image, pixel by pixel; a
-// picture that differs is saved with a picture of its differences in face-artifacts/ of the build
-// directory. NUMIRA_UPDATE_GOLDEN=1 writes the golden pictures instead, after a change to the face
-// that is meant.
+// at its default size with annunciators and an exponent, a pressed key, a large and a small window,
+// a two-colour screen, and the high-contrast face. The pictures are read back from the backing
+// image, pixel by pixel; a picture that differs is saved with a picture of its differences in
+// face-artifacts/ of the build directory. NUMIRA_UPDATE_GOLDEN=1 writes the golden pictures
+// instead, after a change to the face that is meant.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -119,6 +119,24 @@ TEST_F(FaceSnapshot, LooksAsTheGoldenPictures) {
   SendMessage(displayWindow, CDM_SETANNUNCIATORS, 0x04, 0);
   PaintBody(400, 300);
   ExpectLooksAsGolden("400x300-two-colour", 400, 300);
+}
+
+TEST_F(FaceSnapshot, TheHighContrastFaceLooksAsItsGoldenPictures) {
+  options.HighContrast = true;
+  MakeFace(400, 300);
+  SendMessage(displayWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("-1,234,567.89"));
+  SendMessage(displayWindow, CDM_SETEXPONENT, static_cast<WPARAM>(-12), 0);
+  SendMessage(displayWindow, CDM_SETANNUNCIATORS, 0x3F, 0);
+  PaintBody(400, 300);
+  ExpectLooksAsGolden("400x300-high-contrast", 400, 300);
+  TearDown();
+
+  MakeFace(800, 600);
+  SendMessage(displayWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("12.50"));
+  SendMessage(displayWindow, CDM_SETANNUNCIATORS, 0x14, 0);
+  PaintBody(800, 600);
+  ExpectLooksAsGolden("800x600-high-contrast", 800, 600);
+  options.HighContrast = false;
 }
 
 }  // namespace

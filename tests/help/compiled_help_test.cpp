@@ -38,8 +38,8 @@ std::vector<uint32_t> ProgramContextNumbers() {
                              4338, 4339, 4347, 4348, 4349, 5000, 5001, 5002};
   numbers.insert(numbers.end(), std::begin(labels), std::end(labels));
   numbers.push_back(5003);
-  const uint32_t commands[] = {1001, 1002, 1003, 2001, 2002, 2003, 2004, 4001, 4002,
-                               4003, 6001, 6002, 6003, 6004, 7001, 7002, 7003, 7004};
+  const uint32_t commands[] = {1001, 1002, 1003, 2001, 2002, 2003, 2004, 4001, 4002, 4003,
+                               4005, 6001, 6002, 6003, 6004, 7001, 7002, 7003, 7004};
   numbers.insert(numbers.end(), std::begin(commands), std::end(commands));
   return numbers;
 }

@@ -1,5 +1,7 @@
 // The settings file written byte for byte from the windows, read back with its defaults, and the
 // state file beside it.
+#include <QPalette>
+
 #include "core/data_file.h"
 #include "platform/session_end_internal.h"
 #include "shell_gui_fixture.h"
@@ -28,11 +30,13 @@ class SettingsTest : public ShellTest {
     options.AlwaysOnTop = false;
     options.KeyClicks = true;
     options.UseAsWinCalc = 0;
+    options.HighContrast = options.HighContrastChosen = false;
     std::remove(IniPath().c_str());
     std::remove(FinPath().c_str());
   }
   void TearDown() override {
     options.KeyClicks = false;
+    options.HighContrast = options.HighContrastChosen = false;
     std::remove(IniPath().c_str());
     std::remove(FinPath().c_str());
   }
@@ -105,6 +109,75 @@ TEST_F(SettingsTest, AMissingFileGivesEveryDefaultAndALongFaceNameIsCut) {
   WriteFile(IniPath(), "[Fonts]\nFace Font Requested=" + longName + "\n");
   ReadSettings(&saved);
   EXPECT_EQ(std::string(requestedFaceName), longName.substr(0, 31));
+}
+
+// The body as painted behind the g label of key 11, after the face was painted anew.
+COLORREF BodyColour() {
+  Pump();
+  HWND label = GetDlgItem(startup.MainWindow, 4311);
+  HDC dc = GetDC(label);
+  const COLORREF c = GetPixel(dc, 0, 0);
+  ReleaseDC(label, dc);
+  return c;
+}
+
+bool HighContrastChecked() {
+  HMENU popup = GetSubMenu(GetMenu(startup.MainWindow), 3);
+  SendMessage(startup.MainWindow, WM_INITMENUPOPUP, static_cast<WPARAM>(popup), MAKELPARAM(3, 0));
+  return GetMenuState(popup, kCmdHighContrast, MF_BYCOMMAND) & MF_CHECKED;
+}
+
+TEST_F(SettingsTest, TheHighContrastItemTogglesTheFaceAndIsKept) {
+  HMENU popup = GetSubMenu(GetMenu(startup.MainWindow), 3);
+  EXPECT_EQ(GetMenuItemID(popup, GetMenuItemCount(popup) - 1), kCmdHighContrast);
+  EXPECT_EQ(BodyColour(), RGB(127, 127, 127));
+  EXPECT_FALSE(HighContrastChecked());
+
+  SendMessage(startup.MainWindow, WM_COMMAND, kCmdHighContrast, 0);
+  EXPECT_EQ(BodyColour(), RGB(0, 0, 0));
+  EXPECT_TRUE(HighContrastChecked());
+  WriteSettings(startup.MainWindow);
+  EXPECT_NE(ReadFile(IniPath()).find("UseAsWinCalc=0\nHighContrastFace=1\n"), std::string::npos);
+  options.HighContrast = options.HighContrastChosen = false;
+  Placement saved;
+  ReadSettings(&saved);
+  EXPECT_TRUE(options.HighContrast);
+
+  // Turned off, it stays off, even on a dark desktop.
+  SendMessage(startup.MainWindow, WM_COMMAND, kCmdHighContrast, 0);
+  EXPECT_EQ(BodyColour(), RGB(127, 127, 127));
+  EXPECT_FALSE(HighContrastChecked());
+  WriteSettings(startup.MainWindow);
+  EXPECT_NE(ReadFile(IniPath()).find("HighContrastFace=0\n"), std::string::npos);
+  const QPalette light = QApplication::palette();
+  QPalette dark = light;
+  dark.setColor(QPalette::Window, QColor(30, 30, 30));
+  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+  QApplication::setPalette(dark);
+  ReadSettings(&saved);
+  EXPECT_FALSE(options.HighContrast);
+  QApplication::setPalette(light);
+}
+
+// Until the user chooses, the desktop decides at each start, and nothing is written for it.
+TEST_F(SettingsTest, UnchosenTheFaceFollowsTheDesktopsScheme) {
+  Placement saved;
+  ReadSettings(&saved);
+  EXPECT_FALSE(options.HighContrast);  // the offscreen desktop is light
+
+  const QPalette light = QApplication::palette();
+  QPalette dark = light;
+  dark.setColor(QPalette::Window, QColor(0, 0, 0));
+  dark.setColor(QPalette::WindowText, QColor(255, 255, 255));
+  QApplication::setPalette(dark);
+  EXPECT_TRUE(DesktopAsksForContrast());
+  ReadSettings(&saved);
+  QApplication::setPalette(light);
+  EXPECT_FALSE(DesktopAsksForContrast());
+  EXPECT_TRUE(options.HighContrast);
+  EXPECT_FALSE(options.HighContrastChosen);
+  WriteSettings(startup.MainWindow);
+  EXPECT_EQ(ReadFile(IniPath()).find("HighContrastFace"), std::string::npos);
 }
 
 TEST_F(SettingsTest, ClosingWhileMinimisedLeavesThePlacementAsItWas) {
