@@ -225,6 +225,10 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
                 StringText(kTextAppBaseName));
   RegisterAppResources();
   InstallWindowHost();
+  // A settings file that is a pipe, a device or too large is not read (the defaults are used);
+  // one line on standard error says why.
+  SetProfileNotice(
+      [](const char* message) { std::fprintf(stderr, "numira: %s; defaults used\n", message); });
 
   if (previous) return ActivatePreviousInstance(previous, commandLine);
   if (!RegisterWindowClasses()) return ReportStartupFailure();
