@@ -127,6 +127,7 @@ bool FindSection(const Lines& lines, std::string_view name, SectionSpan* span) {
 // written once at its end.
 struct ProfileBatchState {
   bool open = false;
+  int depth = 0;  // batches begun on the file and not yet ended
   bool changed = false;
   std::string path;
   Lines lines;
@@ -514,12 +515,18 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
 
 bool BeginProfileBatch(const char* fileName) {
   ProfileBatchState& batch = Batch();
-  if (batch.open || fileName == nullptr) return false;
+  if (fileName == nullptr) return false;
+  if (batch.open) {
+    if (ProfilePath(fileName) != batch.path) return false;
+    ++batch.depth;
+    return true;
+  }
   if (std::strchr(fileName, '/') == nullptr) ConfigDirectory();
   batch.path = ProfilePath(fileName);
   int error = ReadLines(batch.path, &batch.lines);
   if (error != 0 && error != ENOENT) return false;
   batch.open = true;
+  batch.depth = 1;
   batch.changed = false;
   return true;
 }
@@ -527,6 +534,7 @@ bool BeginProfileBatch(const char* fileName) {
 bool EndProfileBatch() {
   ProfileBatchState& batch = Batch();
   if (!batch.open) return false;
+  if (--batch.depth > 0) return true;
   batch.open = false;
   bool ok = !batch.changed || ReplaceFileContents(batch.path, TextOf(batch.lines)) == 0;
   batch.lines.clear();

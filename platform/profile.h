@@ -71,7 +71,9 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
 // EndProfileBatch, WritePrivateProfileString on `fileName` changes a copy in memory (read once
 // here; reads of the file see the changes) and EndProfileBatch writes that copy once, with
 // ReplaceFileContents: whenever the program is stopped, the file is the old one or the new one,
-// whole. Begin returns false, and gathers nothing, while another batch is open or when the file
+// whole. A batch begun on the same file while one is open joins it: the file is written when the
+// outermost one ends, so that writes of several windows at the end make one replacement. Begin
+// returns false, and gathers nothing, while a batch of another file is open or when the file
 // exists but cannot be read. End returns false when no batch is open or the write failed.
 bool BeginProfileBatch(const char* fileName);
 bool EndProfileBatch();

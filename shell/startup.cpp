@@ -206,12 +206,16 @@ int RunMessageLoop() {
 void ShutDown(HWND hwnd) {
   lastChance.pending = false;
   SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
+  // The help window keeps its place in the settings file as it closes: with the settings, one
+  // replacement of the file.
+  BeginSettingsBatch();
   QuitHelp();
   EnableWindow(hwnd, FALSE);
   ShowWindow(hwnd, SW_HIDE);
   HWND focus = GetFocus();
   if (focus && focus != hwnd) UpdateWindow(focus);
   WriteSettings(hwnd);
+  EndSettingsBatch();
   ReleaseFaceResources();
   // Every settings and data file write is synced as it replaces its file: nothing is left to
   // flush here.

@@ -17,10 +17,12 @@ to the running copy), "hidpi" (a scale factor of 2), "viewers", "editors", "spla
 X server and every program started are stopped at the end, whatever happens.
 """
 import argparse
+import ctypes
 import os
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -179,6 +181,45 @@ class Desktop:
     def file(self, name):
         with open(os.path.join(self.config, "numira", name)) as f:
             return f.read()
+
+
+class Replacements:
+    """The files renamed into a directory (each an atomic replacement) while the block runs, as
+    inotify reports them."""
+
+    def __init__(self, directory):
+        self.directory = directory
+
+    def __enter__(self):
+        self.libc = ctypes.CDLL(None, use_errno=True)
+        self.fd = self.libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+        check(self.fd >= 0, "no inotify")
+        # Both halves of a rename, so that no two events in a row are alike: the kernel merges
+        # those.
+        IN_MOVED_FROM, IN_MOVED_TO = 0x40, 0x80
+        mask = IN_MOVED_FROM | IN_MOVED_TO
+        check(self.libc.inotify_add_watch(self.fd, self.directory.encode(), mask) >= 0,
+              "cannot watch " + self.directory)
+        return self
+
+    def count(self, name):
+        names = []
+        while True:
+            try:
+                data = os.read(self.fd, 65536)
+            except BlockingIOError:
+                break
+            at = 0
+            while at < len(data):
+                _, mask, _, length = struct.unpack_from("iIII", data, at)
+                if mask & 0x80:
+                    names.append(data[at + 16:at + 16 + length].rstrip(b"\0").decode())
+                at += 16 + length
+        self.seen = getattr(self, "seen", []) + names
+        return self.seen.count(name)
+
+    def __exit__(self, *exc):
+        os.close(self.fd)
 
 
 def data_file(path, x):
@@ -602,6 +643,9 @@ def help_window(d):
         f.write("[Location]\nX=0\nY=16\nWidth=640\nHeight=480\n"
                 "[Help]\nX=630\nY=0\nWidth=385\nHeight=740\n")
     p = d.start_numira()
+    d.key("alt+s", "s")  # the stack viewer stays open to the end
+    wait_for(lambda: d.windows("Stack"), 10, "the stack viewer")
+    d.focus()
     d.type("12")
     d.key("Return")
 
@@ -638,10 +682,17 @@ def help_window(d):
     wait_for(lambda: d.windows("Numira Help - File / Save As..."), 5, "the topic of Save As")
     check(not d.windows("Save As"), "the Save As dialog opened")
 
-    # Closing the calculator closes its help window, which keeps its place.
+    # Closing the calculator with the viewer open closes its help window, which keeps its place;
+    # the settings file is replaced once for all of it.
+    d.run("xdotool", "windowsize", helper, "390", "745")  # a new place to keep
+    time.sleep(0.5)
     d.focus()
-    d.close_by_off_key(p)
-    check("[Help]\nX=630\nY=0\n" in d.file("NUMIRA.INI"), "the help window's place was not kept")
+    with Replacements(state) as replaced:
+        d.close_by_off_key(p)
+        check(replaced.count("NUMIRA.INI") == 1,
+              "NUMIRA.INI was replaced %d times at the close" % replaced.count("NUMIRA.INI"))
+    check("[Help]\nX=630\nY=0\nWidth=390\nHeight=745\n" in d.file("NUMIRA.INI"),
+          "the help window's place was not kept: " + d.file("NUMIRA.INI"))
 
 
 

@@ -216,6 +216,11 @@ TEST_F(ProfileTest, ABatchWritesTheFileOnceAtItsEnd) {
   // Another file is written at once, as always.
   EXPECT_TRUE(WritePrivateProfileString("A", "a", "1", "other.ini"));
   EXPECT_EQ(ReadWholeFile(ConfigFile("other.ini")), "[A]\na=1\n");
+  // A batch of the same file joins the open one: its end writes nothing yet.
+  ASSERT_TRUE(BeginProfileBatch("test.ini"));
+  EXPECT_TRUE(WritePrivateProfileString("Other", "j", "5", "test.ini"));
+  EXPECT_TRUE(EndProfileBatch());
+  EXPECT_TRUE(WritePrivateProfileString("Other", "j", nullptr, "test.ini"));
   // Nothing of the batch reached the file yet.
   EXPECT_EQ(ReadWholeFile(ConfigFile("test.ini")), "[Fonts]\nFace=Old\n[Other]\nk=1\n");
   ASSERT_TRUE(EndProfileBatch());
