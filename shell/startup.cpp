@@ -244,6 +244,12 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
     if (std::strlen(commandLine) > kMaxPath) return 0;
     LoadDataFile(commandLine);
   }
+  // A termination signal while a start-up box was open: the program ends as a close ends it,
+  // saving the settings and the state.
+  if (EndRequested()) {
+    WriteSettings(HWND());
+    return 0;
+  }
   if (!ReadScreen()) return ReportStartupFailure();
   Placement place = ChoosePlacement(saved, startup.ScreenWidth, startup.ScreenHeight);
 

@@ -419,6 +419,25 @@ def ended_from_outside(d):
         check(x == str(number), "after %s the state file holds x = %r" % (name, x))
         check("[Fonts]" in d.file("NUMIRA.INI"), "after %s the settings were not written" % name)
 
+    # The same from a box at start-up, before the main window exists: a pipe named on the
+    # command line is reported ("... is not a regular file"), and the signal ends the program
+    # with the state and the settings written all the same.
+    pipe = os.path.join(d.config, "pipe.FIN")
+    os.mkfifo(pipe)
+    for name in ("NUMIRA.FIN", "NUMIRA.INI"):
+        os.remove(os.path.join(d.config, "numira", name))
+    p = d.start(d.numira, pipe)
+    wait_for(lambda: d.windows("NUMIRA"), 15, "the start-up box")
+    p.send_signal(signal.SIGTERM)
+    try:
+        status = p.wait(10)
+    except subprocess.TimeoutExpired:
+        status = "still running"
+    check(status == 0, "after SIGTERM in the start-up box numira ended with %s" % status)
+    check(d.file("NUMIRA.FIN").count("\n") == 157, "the state was not saved")
+    check("[Fonts]" in d.file("NUMIRA.INI"), "the settings were not written")
+    os.remove(pipe)
+
     # The X server going away: the state file is written before the program ends.
     p = d.start_numira()
     d.type("909")
