@@ -339,6 +339,10 @@ bool KeyTokens(const std::vector<std::string>& tokens, const Options& options, s
 // The separators of the [intl] settings as the window program reads them: win.ini in the
 // configuration directory, else the user's locale, else the usual ones.
 void ReadIntlSettings() {
+  // A win.ini that is a pipe, a device or too large is not read: one line says so.
+  SetProfileNotice([](const char* message) {
+    std::fprintf(stderr, "numira-keys: %s; defaults used\n", message);
+  });
   char text[8];
   GetProfileString("intl", "sThousand", ",", text, sizeof text);
   machine.thousandsSeparator = text[0];  // an empty separator means no grouping

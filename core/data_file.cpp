@@ -27,7 +27,8 @@ constexpr int kTextCannotWrite = 10094;
 constexpr int kTextCannotWriteReason = 10095;
 constexpr int kRealPrecision = 15;
 constexpr int kMaxDisplayDigits = 9;
-constexpr long long kMaxAnnunciatorWord = 0x3F;
+// The annunciator bits the writer can write: BEGIN, D.MY and C (never f, g or PRGM).
+constexpr long long kSavedAnnunciators = kAnnBegin | kAnnDMY | kAnnC;
 
 // What a data file holds: the saved fields of MachineState.
 struct SavedFields {
@@ -153,8 +154,17 @@ bool ParseInteger(const char* text, long long* value) {
   return OnlySpaceFrom(text);
 }
 
+// Whether a decimal number's text has a digit other than 0 before its exponent.
+bool NonZeroDigits(const char* text, const char* end) {
+  for (; text < end && *text != 'e' && *text != 'E'; ++text)
+    if (*text >= '1' && *text <= '9') return true;
+  return false;
+}
+
 // A finite decimal number as the writer writes it (digits, a point, an exponent, signs) and
-// nothing else on the line: no NaN, no infinity, no word, no hexadecimal form.
+// nothing else on the line: no NaN, no infinity, no word, no hexadecimal form, and nothing
+// beyond the range of a Real: too large a number reads as infinite, and one too small for even
+// the least Real reads as 0, which the text does not say.
 bool ParseReal(const char* text, Real* value) {
   while (IsLineSpace(*text))
     ++text;
@@ -164,41 +174,56 @@ bool ParseReal(const char* text, Real* value) {
   if (end == text || !OnlySpaceFrom(end) || !std::isfinite(number)) return false;
   // Only the characters of a decimal number were read.
   if (std::strspn(text, "0123456789.eE+-") < static_cast<size_t>(end - text)) return false;
+  if (number == 0 && NonZeroDigits(text, end)) return false;
   *value = number;
   return true;
 }
 
 // The file line by line, as a C text stream reads it: at most 99 characters a line, up to and
-// including the line feed; a longer line is read on as the next one.
+// including the line feed; a longer line is read on as the next one. A NUL byte, which the
+// writer never writes, spoils its line.
 class LineReader {
  public:
   explicit LineReader(FILE* file) : file_(file) {}
 
   // The count lines: no end-of-file test after them.
   bool Count(long long max, long long* count) {
-    if (std::fgets(line_, sizeof line_, file_) == nullptr) return false;
-    return ParseInteger(line_, count) && *count >= 0 && *count <= max;
+    return ReadLine() && ParseInteger(line_, count) && *count >= 0 && *count <= max;
   }
   // The value lines: the file must go on after every one of them.
   bool Integer(long long min, long long max, long long* value) {
     return ValueLine() && ParseInteger(line_, value) && *value >= min && *value <= max;
   }
   bool Number(Real* value) { return ValueLine() && ParseReal(line_, value); }
-  bool FirstLine() { return std::fgets(line_, sizeof line_, file_) != nullptr; }
+  bool FirstLine() { return ReadLine(); }
   const char* Text() const { return line_; }
 
  private:
-  bool ValueLine() { return std::fgets(line_, sizeof line_, file_) != nullptr && !feof(file_); }
+  // False at the end of the file, or for a line with a NUL in it.
+  bool ReadLine() {
+    size_t length = 0;
+    hasNul_ = false;
+    for (int c; length < sizeof line_ - 1 && (c = std::getc(file_)) != EOF;) {
+      line_[length++] = static_cast<char>(c);
+      hasNul_ = hasNul_ || c == '\0';
+      if (c == '\n') break;
+    }
+    line_[length] = '\0';
+    return length > 0 && !hasNul_;
+  }
+  bool ValueLine() { return ReadLine() && !feof(file_); }
 
   FILE* file_;
   char line_[100];
+  bool hasNul_ = false;
 };
 
 // Reads the file into `saved` (which holds the current fields, so that arrays shorter than their
 // count keep their old contents). Returns 0 or the error code.
 int ReadInto(LineReader& in, SavedFields* saved) {
-  if (!in.FirstLine() || std::strstr(in.Text(), ProgramFileName) == nullptr)
-    return kDataFileForeign;
+  const bool firstLine = in.FirstLine();
+  if (std::strstr(in.Text(), ProgramFileName) == nullptr) return kDataFileForeign;
+  if (!firstLine) return kDataFileDamaged;  // a NUL after the program's name
   long long count, value;
   if (!in.Count(kRegisterCount, &count)) return kDataFileDamaged;
   for (long long k = 0; k < count; ++k)
@@ -219,7 +244,8 @@ int ReadInto(LineReader& in, SavedFields* saved) {
     if (!in.Number(&(saved->*field))) return kDataFileDamaged;
   if (!in.Integer(0, kMaxDisplayDigits, &value)) return kDataFileDamaged;
   saved->displayDigits = static_cast<int16_t>(value);
-  if (!in.Integer(0, kMaxAnnunciatorWord, &value)) return kDataFileDamaged;
+  if (!in.Integer(0, kSavedAnnunciators, &value) || (value & ~kSavedAnnunciators) != 0)
+    return kDataFileDamaged;
   saved->annunciators = static_cast<uint16_t>(value);
   return 0;
 }

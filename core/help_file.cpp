@@ -3,8 +3,9 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+
+#include "core/profile.h"
 
 namespace {
 
@@ -105,15 +106,13 @@ bool ParseHelpFile(const std::string& text, HelpFile& out, std::string* error) {
 }
 
 bool ReadHelpFile(const std::string& path, HelpFile& out, std::string* error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  std::string text;
+  if (int failure = ReadFileContents(path, kMaxHelpFileSize, &text); failure != 0) {
     out = HelpFile{};
-    if (error) *error = "cannot open " + path;
+    if (error) *error = FileReadFailure(path, failure, kMaxHelpFileSize);
     return false;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return ParseHelpFile(text.str(), out, error);
+  return ParseHelpFile(text, out, error);
 }
 
 std::vector<uint32_t> LinksOf(const std::string& body) {

@@ -4,6 +4,7 @@
 // its format.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,8 +28,12 @@ struct HelpFile {
 // Parses the text of a help file into `out`. On a malformed file returns false and, when `error`
 // is given, says which line is wrong; `out` is then left empty.
 bool ParseHelpFile(const std::string& text, HelpFile& out, std::string* error = nullptr);
+// The largest help file read: many times the manual's size.
+constexpr size_t kMaxHelpFileSize = size_t{16} << 20;
+
 // Reads and parses the file at `path`; false (with the reason in `error`) when it cannot be read
-// or is malformed.
+// (only a regular file of at most kMaxHelpFileSize bytes is read: a pipe is not waited for) or
+// is malformed.
 bool ReadHelpFile(const std::string& path, HelpFile& out, std::string* error = nullptr);
 
 // The context numbers a body links to, in order of appearance: every "](#NUMBER)".

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -70,26 +71,27 @@ bool KeyOf(std::string_view line, std::string_view* key, std::string_view* value
   return true;
 }
 
+struct ProfileNoticeState {
+  ProfileNotice notice = nullptr;
+  std::set<std::string> told;  // the files already reported
+};
+
+ProfileNoticeState& Notices() {
+  static ProfileNoticeState state;
+  return state;
+}
+
 // Reads the file as lines without their line ends (a CR before the LF is dropped). Returns 0, or
-// the errno of the failure; a missing file is ENOENT.
+// the error of ReadFileContents; a missing file is ENOENT.
 int ReadLines(const std::string& path, Lines* lines) {
   lines->clear();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
   std::string text;
-  char buffer[4096];
-  for (;;) {
-    ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      int error = errno;
-      close(fd);
-      return error;
-    }
-    if (got == 0) break;
-    text.append(buffer, static_cast<size_t>(got));
+  if (int error = ReadFileContents(path, kMaxProfileSize, &text); error != 0) {
+    ProfileNoticeState& notices = Notices();
+    if (error != ENOENT && notices.notice != nullptr && notices.told.insert(path).second)
+      notices.notice(FileReadFailure(path, error, kMaxProfileSize).c_str());
+    return error;
   }
-  close(fd);
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
@@ -125,6 +127,7 @@ bool FindSection(const Lines& lines, std::string_view name, SectionSpan* span) {
 // written once at its end.
 struct ProfileBatchState {
   bool open = false;
+  int depth = 0;  // batches begun on the file and not yet ended
   bool changed = false;
   std::string path;
   Lines lines;
@@ -409,6 +412,53 @@ void RemoveStaleTemporaries(const std::string& directory, const std::string& nam
 
 }  // namespace
 
+int ReadFileContents(const std::string& path, size_t limit, std::string* contents) {
+  contents->clear();
+  // A pipe or a device is refused by its name first, so that it is not even opened; the checks
+  // are made again on what was opened, which may have been swapped in between.
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return errno;
+  if (S_ISDIR(info.st_mode)) return EISDIR;
+  if (!S_ISREG(info.st_mode)) return kNotRegularFile;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return errno;
+  int error = 0;
+  if (fstat(fd, &info) != 0)
+    error = errno;
+  else if (S_ISDIR(info.st_mode))
+    error = EISDIR;
+  else if (!S_ISREG(info.st_mode))
+    error = kNotRegularFile;
+  else if (static_cast<unsigned long long>(info.st_size) > limit)
+    error = kFileTooLarge;
+  char buffer[4096];
+  while (error == 0) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) error = errno;
+    if (got <= 0) break;
+    // A file that grows while it is read stops at the limit all the same.
+    if (contents->size() + static_cast<size_t>(got) > limit)
+      error = kFileTooLarge;
+    else
+      contents->append(buffer, static_cast<size_t>(got));
+  }
+  close(fd);
+  if (error != 0) contents->clear();
+  return error;
+}
+
+std::string FileReadFailure(const std::string& path, int error, size_t limit) {
+  if (error == kNotRegularFile) return path + " is not a regular file";
+  if (error == kFileTooLarge) return path + " is larger than " + std::to_string(limit) + " bytes";
+  return path + ": " + std::strerror(error);
+}
+
+void SetProfileNotice(ProfileNotice notice) {
+  Notices().notice = notice;
+  Notices().told.clear();
+}
+
 std::string ConfigDirectory() {
   std::string directory = ConfigDirectoryPath();
   MakeDirectories(directory);
@@ -465,12 +515,18 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
 
 bool BeginProfileBatch(const char* fileName) {
   ProfileBatchState& batch = Batch();
-  if (batch.open || fileName == nullptr) return false;
+  if (fileName == nullptr) return false;
+  if (batch.open) {
+    if (ProfilePath(fileName) != batch.path) return false;
+    ++batch.depth;
+    return true;
+  }
   if (std::strchr(fileName, '/') == nullptr) ConfigDirectory();
   batch.path = ProfilePath(fileName);
   int error = ReadLines(batch.path, &batch.lines);
   if (error != 0 && error != ENOENT) return false;
   batch.open = true;
+  batch.depth = 1;
   batch.changed = false;
   return true;
 }
@@ -478,6 +534,7 @@ bool BeginProfileBatch(const char* fileName) {
 bool EndProfileBatch() {
   ProfileBatchState& batch = Batch();
   if (!batch.open) return false;
+  if (--batch.depth > 0) return true;
   batch.open = false;
   bool ok = !batch.changed || ReplaceFileContents(batch.path, TextOf(batch.lines)) == 0;
   batch.lines.clear();

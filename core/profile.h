@@ -1,16 +1,41 @@
 // Initialisation files ("profiles"): the private-profile functions the settings file uses, the
 // "intl" settings of win.ini, the configuration directory that stands in for the Windows
-// directory, the batch that gathers the writes of a settings file into one replacement, and the
-// atomic file replacement every settings and data file write goes through.
+// directory, the batch that gathers the writes of a settings file into one replacement, the
+// bounded reader every settings and help file read goes through and the atomic file replacement
+// every settings and data file write goes through.
 // Plain C++ and POSIX; no Qt.
 //
 // A profile is a text file of "[section]" lines, each followed by "key=value" lines. Section and
 // key names match without regard to case; values are trimmed of surrounding blanks; lines that
 // start with ";" are comments. A rewrite keeps every line it does not change, in order. CR LF
-// line ends are read; LF is written.
+// line ends are read; LF is written. Only a regular file of at most kMaxProfileSize bytes is
+// read: anything else (a pipe, a device, a directory, a larger file) reads as a missing file,
+// is never replaced by a write, and is reported once through the profile notice.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+// The largest settings file read: far above what the programs write (a few hundred bytes).
+constexpr size_t kMaxProfileSize = size_t{1} << 20;
+
+// What ReadFileContents answers beside 0 and the errno values.
+constexpr int kNotRegularFile = -1;  // a pipe, a device, a socket
+constexpr int kFileTooLarge = -2;    // more than the limit
+
+// Reads the whole of the regular file at `path` (links followed) into `contents`, at most `limit`
+// bytes. Never waits: a pipe without a writer is refused before it is opened, or opened without
+// blocking. Returns 0, an errno value (ENOENT for a missing file, EISDIR for a directory),
+// kNotRegularFile or kFileTooLarge; `contents` is empty on failure.
+int ReadFileContents(const std::string& path, size_t limit, std::string* contents);
+// A ReadFileContents failure as one line: "<path> is not a regular file", "<path> is larger
+// than 1048576 bytes", "<path>: Permission denied" ...
+std::string FileReadFailure(const std::string& path, int error, size_t limit);
+
+// Told once per file (that line) for every profile file that exists but was not read: the
+// programs write it to standard error. None by default.
+using ProfileNotice = void (*)(const char* message);
+void SetProfileNotice(ProfileNotice notice);
 
 // The configuration directory: $XDG_CONFIG_HOME/numira when that variable holds an absolute path,
 // else ~/.config/numira. Created (with its parents) when missing. Returned without a trailing
@@ -46,7 +71,9 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
 // EndProfileBatch, WritePrivateProfileString on `fileName` changes a copy in memory (read once
 // here; reads of the file see the changes) and EndProfileBatch writes that copy once, with
 // ReplaceFileContents: whenever the program is stopped, the file is the old one or the new one,
-// whole. Begin returns false, and gathers nothing, while another batch is open or when the file
+// whole. A batch begun on the same file while one is open joins it: the file is written when the
+// outermost one ends, so that writes of several windows at the end make one replacement. Begin
+// returns false, and gathers nothing, while a batch of another file is open or when the file
 // exists but cannot be read. End returns false when no batch is open or the write failed.
 bool BeginProfileBatch(const char* fileName);
 bool EndProfileBatch();

@@ -17,7 +17,7 @@ struct SettingsValues {
   bool alwaysOnTop = false;
   bool keyClicks = false;
   int useAsWinCalc = 0;
-  bool keepTape = true;  // the tape is kept in its file between runs
+  bool keepTape = true;                  // the tape is kept in its file between runs
   std::optional<bool> highContrastFace;  // unset: not chosen yet, neither read nor written
   std::string requestedFaceName = "Arial";
   std::string faceNameInUse;  // written for a person to read, never read

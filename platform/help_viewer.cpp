@@ -62,8 +62,11 @@ void SavePlacement(const QWidget* window) {
   const QRect r = window->geometry();
   const int values[] = {r.x(), r.y(), r.width(), r.height()};
   const char* const keys[] = {"X", "Y", "Width", "Height"};
+  // One replacement of the file for the four values (it joins the batch of the program's end).
+  const bool batch = BeginProfileBatch(kSettingsFile);
   for (int k = 0; k < 4; ++k)
     WritePrivateProfileString(kSection, keys[k], std::to_string(values[k]).c_str(), kSettingsFile);
+  if (batch) EndProfileBatch();
 }
 
 // The frame the window manager puts around the window: its own once it has been shown, else that

@@ -30,8 +30,6 @@ using namespace platform_internal;
 namespace {
 
 constexpr uint16_t kProgramInstance = 0x0030;
-// The largest block WM_COPYDATA carries to another copy.
-constexpr int kMaxCopyData = 65536;
 
 struct InstanceService {
   std::unique_ptr<QLockFile> lock;
@@ -48,24 +46,21 @@ InstanceService& Service() {
   return service;
 }
 
-// A directory only this user may enter: a real directory (not a link to one), owned by the user,
-// with no rights for group or others.
+}  // namespace
+
+namespace platform_internal {
+
 bool IsPrivateDirectory(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
          (info.st_mode & 077) == 0;
 }
 
-// A file this user made in it: a lock or a socket of another user is never used.
 bool IsOwnOrMissing(const std::string& path) {
   struct stat info;
   if (lstat(path.c_str(), &info) != 0) return errno == ENOENT;
   return info.st_uid == geteuid() && (S_ISREG(info.st_mode) || S_ISSOCK(info.st_mode));
 }
-
-}  // namespace
-
-namespace platform_internal {
 
 std::string InstanceKey() {
   char path[4096];
@@ -136,12 +131,17 @@ void Serve(QLocalServer* server) {
   QObject::connect(server, &QLocalServer::newConnection, [server] {
     while (QLocalSocket* socket = server->nextPendingConnection()) {
       QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+      // What waits unread is bounded by the longest request: a peer that sends more without
+      // ending its line is cut off rather than kept in memory.
+      socket->setReadBufferSize(kMaxRequestLine + 1);
       QObject::connect(socket, &QLocalSocket::readyRead, [socket] {
         while (socket->canReadLine()) {
-          QString line = QString::fromUtf8(socket->readLine()).trimmed();
-          socket->write((Answer(line) + "\n").toUtf8());
+          const QByteArray bytes = socket->readLine(kMaxRequestLine + 2);
+          if (!bytes.endsWith('\n')) return socket->abort();
+          socket->write((Answer(QString::fromUtf8(bytes).trimmed()) + "\n").toUtf8());
           socket->flush();
         }
+        if (socket->bytesAvailable() > kMaxRequestLine) socket->abort();
       });
     }
   });

@@ -9,6 +9,18 @@
 
 namespace platform_internal {
 
+// The largest block WM_COPYDATA carries to another copy, and the longest request line the first
+// copy reads: that block in hexadecimal with its verb and numbers. A longer line ends the
+// connection.
+constexpr int kMaxCopyData = 65536;
+constexpr int kMaxRequestLine = 2 * kMaxCopyData + 64;
+
+// A directory only this user may enter: a real directory (not a link to one), owned by the user,
+// with no rights for group or others.
+bool IsPrivateDirectory(const std::string& path);
+// A file this user made, or nothing: a lock or a socket of another user is never used.
+bool IsOwnOrMissing(const std::string& path);
+
 // The name of the lock ("<key>.lock") and the socket ("<key>") of this program file, user and
 // display.
 std::string InstanceKey();

@@ -358,8 +358,17 @@ void ForgetWindowMessages(HWND hwnd) {
           q.end());
 }
 
+int nestedLoops = 0;
+
+int NestedLoopDepth() {
+  return nestedLoops;
+}
+
+// A termination signal ends every nested loop, so that the program's end is not held up by a
+// box nobody answers.
 void RunNestedLoop(const bool* done, HWND dialog) {
-  while (!*done) {
+  ++nestedLoops;
+  while (!*done && !EndRequested()) {
     if (dialog && !IsWindow(dialog)) break;
     MSG m;
     if (PeekMessage(&m, HWND(), 0, 0, PM_REMOVE)) {
@@ -374,11 +383,13 @@ void RunNestedLoop(const bool* done, HWND dialog) {
       WaitMessage();
     }
   }
+  --nestedLoops;
 }
 
 int RunQtDialog(QWidget* dialog, HWND owner) {
   auto* d = qobject_cast<QDialog*>(dialog);
-  if (!d) return 0;
+  // While the program ends, no box is shown: it answers as if closed at once.
+  if (!d || EndRequested()) return 0;
   WindowRecord* o = TopOf(owner);
   HWND ownerTop = o ? o->handle : HWND();
   bool reenable = ownerTop && IsWindowEnabled(ownerTop);
@@ -398,6 +409,7 @@ int RunQtDialog(QWidget* dialog, HWND owner) {
   d->activateWindow();
   RunNestedLoop(&done, HWND());
   QObject::disconnect(c);
+  if (!done) d->hide();  // ended by a termination signal
   if (reenable && IsWindow(ownerTop)) {
     EnableWindow(ownerTop, TRUE);
     SetActiveWindow(ownerTop);

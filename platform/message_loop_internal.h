@@ -39,6 +39,8 @@ bool QueueHasWork();
 void ForgetWindowMessages(HWND hwnd);
 // Runs the program's message loop until `done` is set (modal dialogs, message boxes).
 void RunNestedLoop(const bool* done, HWND dialog);
+// How many nested loops run now (modal dialogs, message boxes, file dialogs).
+int NestedLoopDepth();
 // A modal Qt dialog (message box, file or print dialog) run inside our loop, owner disabled.
 // Answers the dialog's result.
 int RunQtDialog(QWidget* dialog, HWND owner);

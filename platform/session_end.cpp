@@ -11,7 +11,9 @@
 #include <QSocketNotifier>
 #include <csignal>
 
+#include "platform/message_loop_internal.h"
 #include "platform/session_end_internal.h"
+#include "platform/system.h"
 #include "platform/window_internal.h"
 
 namespace platform_internal {
@@ -21,6 +23,7 @@ constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 struct SessionEndService {
   bool installed = false;
+  bool endRequested = false;
   int pipe[2] = {-1, -1};
   QSocketNotifier* notifier = nullptr;  // owned by the application
 };
@@ -83,9 +86,11 @@ void InstallSessionEnd() {
 
 void CloseForSignal(int signal) {
   std::signal(signal, SIG_DFL);
+  SessionEnd().endRequested = true;
   const std::vector<HWND> windows = OwnerlessTopLevelWindows();
-  // Before the first window there is nothing to save: the signal ends the program as usual.
-  if (windows.empty()) raise(signal);
+  // Before the first window or box there is nothing to save: the signal ends the program as
+  // usual. A box (at start-up too) ends its loop, and the program then ends as it saves.
+  if (windows.empty() && NestedLoopDepth() == 0) raise(signal);
   for (HWND h : windows)
     PostMessage(h, WM_CLOSE, 0, 0);
 }
@@ -101,3 +106,7 @@ bool EndSession() {
 }
 
 }  // namespace platform_internal
+
+bool EndRequested() {
+  return platform_internal::SessionEnd().endRequested;
+}

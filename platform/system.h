@@ -106,3 +106,9 @@ using WINMAIN = int (*)(HINSTANCE instance, HINSTANCE previous, const char* comm
 int RunWinMain(int argc, char** argv, WINMAIN winMain);
 // The program's instance (null before RunWinMain, or in tests before a window was created).
 HINSTANCE ProgramInstance();
+
+// True once a termination signal (SIGTERM, SIGHUP, SIGINT) asked the program to end: every
+// modal loop has then ended, message boxes and file dialogs answer Cancel (or their only button)
+// without showing, and the program's top-level windows were sent WM_CLOSE. Code that runs before
+// the main window exists ends the program itself, after saving.
+bool EndRequested();

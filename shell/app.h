@@ -68,6 +68,11 @@ void WriteSettings(HWND mainWindow);
 // is a record, not the calculator.
 void SaveTapeFile();
 void DeleteTapeFile();
+// From BeginSettingsBatch to EndSettingsBatch every write to NUMIRA.INI (WriteSettings, the help
+// window keeping its place as it closes) changes a copy, and the file is replaced once, at the
+// end.
+void BeginSettingsBatch();
+void EndSettingsBatch();
 // The full path of the state file NUMIRA.FIN.
 void StateFilePath(char* out, int size);
 // The directory of the last data file opened or saved ("" when none was), as NUMIRA.INI keeps

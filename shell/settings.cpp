@@ -51,6 +51,15 @@ void StateFilePath(char* out, int size) {
   std::snprintf(out, size, "%s%s%s%s", dir, slash, startup.AppBaseName, StringText(kFinSuffix));
 }
 
+void BeginSettingsBatch() {
+  SettingsName ini;
+  BeginProfileBatch(ini.text);
+}
+
+void EndSettingsBatch() {
+  EndProfileBatch();
+}
+
 void ReadDataFileDirectory(char* out, int size) {
   SettingsName ini;
   GetPrivateProfileString(StringText(kLocation), kDataDirectory, "", out, size, ini.text);

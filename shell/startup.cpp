@@ -211,12 +211,16 @@ int RunMessageLoop() {
 void ShutDown(HWND hwnd) {
   lastChance.pending = false;
   SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
+  // The help window keeps its place in the settings file as it closes: with the settings, one
+  // replacement of the file.
+  BeginSettingsBatch();
   QuitHelp();
   EnableWindow(hwnd, FALSE);
   ShowWindow(hwnd, SW_HIDE);
   HWND focus = GetFocus();
   if (focus && focus != hwnd) UpdateWindow(focus);
   WriteSettings(hwnd);
+  EndSettingsBatch();
   ReleaseFaceResources();
   // Every settings and data file write is synced as it replaces its file: nothing is left to
   // flush here.
@@ -230,6 +234,10 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
                 StringText(kTextAppBaseName));
   RegisterAppResources();
   InstallWindowHost();
+  // A settings file that is a pipe, a device or too large is not read (the defaults are used);
+  // one line on standard error says why.
+  SetProfileNotice(
+      [](const char* message) { std::fprintf(stderr, "numira: %s; defaults used\n", message); });
 
   if (previous) return ActivatePreviousInstance(previous, commandLine);
   if (!RegisterWindowClasses()) return ReportStartupFailure();
@@ -240,6 +248,12 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
   if (commandLine && *commandLine) {
     if (std::strlen(commandLine) > kMaxPath) return 0;
     LoadDataFile(commandLine);
+  }
+  // A termination signal while a start-up box was open: the program ends as a close ends it,
+  // saving the settings and the state.
+  if (EndRequested()) {
+    WriteSettings(HWND());
+    return 0;
   }
   // What the start-up loaded is where the history begins: it is neither undone nor on the tape.
   StartHistory();

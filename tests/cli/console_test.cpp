@@ -517,6 +517,24 @@ TEST(Console, SeparatorsComeFromWinIniUnlessIntlIsGiven) {
   EXPECT_EQ(Console({"1234.5", "ENTER"}).out, " 1,234.50\n");
 }
 
+// A win.ini that is a pipe or a device is not read (not waited for, not read without end): the
+// usual separators, and one line that says why.
+TEST(Console, WinIniThatIsNotARegularFileGivesTheDefaults) {
+  std::filesystem::create_directories(surroundings->config.File("numira"));
+  const std::string winIni = surroundings->config.File("numira/win.ini");
+  ASSERT_EQ(mkfifo(winIni.c_str(), 0600), 0);
+  ProgramResult r = Console({"1", "ENTER", "2000", "+"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, " 2,001.00\n");
+  EXPECT_EQ(r.err, "numira-keys: " + winIni + " is not a regular file; defaults used\n");
+  std::filesystem::remove(winIni);
+  std::filesystem::create_symlink("/dev/zero", winIni);
+  r = Console({"1", "ENTER", "2000", "+"});
+  EXPECT_EQ(r.out, " 2,001.00\n");
+  EXPECT_EQ(r.err, "numira-keys: " + winIni + " is not a regular file; defaults used\n");
+  std::filesystem::remove(winIni);
+}
+
 TEST(Console, SeparatorsFallBackToTheLocale) {
   ProgramResult r;
   {

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -194,6 +195,28 @@ TEST_F(DataFileTest, RoundTripKeepsEverySavedField) {
   EXPECT_EQ(Display(), " 1,234.5000");  // x is shown again with the loaded decimals
 }
 
+// The registers hold numbers beyond the display's range (FV of 1 at 100 % over 10000 periods is
+// 2^10000, the sum of squares of 9E999 is 8.1E1999) and as small as the least Real: the state
+// file keeps them, so they read back.
+TEST_F(DataFileTest, NumbersBeyondTheDisplaysRangeReadBack) {
+  const Real kept[] = {std::ldexp(1.0L, 10000), 8.1e1999L, -1e4000L,
+                       std::numeric_limits<Real>::denorm_min(), 1e-4000L};
+  machine.fv = kept[0];
+  machine.reg[2] = kept[1];
+  machine.y = kept[2];
+  machine.reg[3] = kept[3];
+  machine.lastX = kept[4];
+  const std::string path = scratch.File("range.fin");
+  ASSERT_TRUE(WriteDataFile(path.c_str(), nullptr));
+  ResetEngine();
+  ASSERT_TRUE(ReadDataFile(path.c_str(), nullptr));
+  EXPECT_EQ(machine.fv, Rounded(kept[0]));
+  EXPECT_EQ(machine.reg[2], Rounded(kept[1]));
+  EXPECT_EQ(machine.y, Rounded(kept[2]));
+  EXPECT_EQ(machine.reg[3], kept[3]);
+  EXPECT_EQ(machine.lastX, Rounded(kept[4]));
+}
+
 TEST_F(DataFileTest, NumbersUseThePointInEveryLocale) {
   GermanLocaleScope german;
   if (!german.Available() || std::setlocale(LC_ALL, german.Name()) == nullptr)
@@ -290,6 +313,11 @@ TEST_F(DataFileTest, RejectedFilesChangeNothing) {
       {"only the first line", lines[0] + "\n", kDataFileDamaged},
       {"last line without its line feed", valid.substr(0, valid.size() - 1), kDataFileDamaged},
       {"annunciator word 64", with(156, "64"), kDataFileDamaged},
+      // The writer leaves out f, g and PRGM: only BEGIN 4, D.MY 8 and C 16 can be set.
+      {"PRGM in the annunciator word", with(156, "32"), kDataFileDamaged},
+      {"f in the annunciator word", with(156, "1"), kDataFileDamaged},
+      {"g with BEGIN, D.MY and C", with(156, "30"), kDataFileDamaged},
+      {"every annunciator", with(156, "63"), kDataFileDamaged},
       {"negative annunciator word", with(156, "-4"), kDataFileDamaged},
       {"10 decimals", with(155, "10"), kDataFileDamaged},
       {"cash-flow count beyond 16 bits", with(30, "40000"), kDataFileDamaged},
@@ -300,6 +328,27 @@ TEST_F(DataFileTest, RejectedFilesChangeNothing) {
       {"infinity in PV", with(152, "inf"), kDataFileDamaged},
       {"negative infinity in lastX", with(145, "-INFINITY"), kDataFileDamaged},
       {"beyond the 80-bit range", with(147, "1e5000"), kDataFileDamaged},
+      // Too small for the least Real: it would read as 0, which the line does not say.
+      {"below the 80-bit range", with(147, "1e-5000"), kDataFileDamaged},
+      {"just below the least Real", with(5, "-1.8E-4951"), kDataFileDamaged},
+      // The writer never writes a NUL; the number before one is not the line's value.
+      {"a NUL inside a value",
+       with(146, std::string("12\0"
+                             "999",
+                             6)),
+       kDataFileDamaged},
+      {"a NUL after a value", with(5, std::string("12\0", 3)), kDataFileDamaged},
+      {"a NUL inside a count",
+       with(1, std::string("2\0"
+                           "0",
+                           3)),
+       kDataFileDamaged},
+      {"a NUL in a step",
+       with(50, std::string("4\0"
+                            "0",
+                            3)),
+       kDataFileDamaged},
+      {"a NUL after the program's name", with(0, lines[0] + '\0'), kDataFileDamaged},
       {"a word for a register", with(5, "hello"), kDataFileDamaged},
       {"a number followed by a word", with(5, "12 apples"), kDataFileDamaged},
       {"a hexadecimal number", with(5, "0x1p3"), kDataFileDamaged},

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -214,6 +216,11 @@ TEST_F(ProfileTest, ABatchWritesTheFileOnceAtItsEnd) {
   // Another file is written at once, as always.
   EXPECT_TRUE(WritePrivateProfileString("A", "a", "1", "other.ini"));
   EXPECT_EQ(ReadWholeFile(ConfigFile("other.ini")), "[A]\na=1\n");
+  // A batch of the same file joins the open one: its end writes nothing yet.
+  ASSERT_TRUE(BeginProfileBatch("test.ini"));
+  EXPECT_TRUE(WritePrivateProfileString("Other", "j", "5", "test.ini"));
+  EXPECT_TRUE(EndProfileBatch());
+  EXPECT_TRUE(WritePrivateProfileString("Other", "j", nullptr, "test.ini"));
   // Nothing of the batch reached the file yet.
   EXPECT_EQ(ReadWholeFile(ConfigFile("test.ini")), "[Fonts]\nFace=Old\n[Other]\nk=1\n");
   ASSERT_TRUE(EndProfileBatch());
@@ -233,6 +240,64 @@ TEST_F(ProfileTest, ABatchOnAFileThatCannotBeReadGathersNothing) {
   EXPECT_FALSE(WritePrivateProfileString("A", "a", "1", "dir.ini"));
   EXPECT_FALSE(EndProfileBatch());
   EXPECT_TRUE(std::filesystem::is_directory(ConfigFile("dir.ini")));
+}
+
+std::vector<std::string> notices;
+void RecordNotice(const char* message) {
+  notices.push_back(message);
+}
+
+// What a settings file may be that the programs do not read: it gives the defaults at once (a
+// pipe without a writer is not waited for, a device is not read on without end), a write leaves
+// it as it is, and the notice tells of it once.
+TEST_F(ProfileTest, OnlyARegularFileWithinTheLimitIsRead) {
+  const std::string valid = "[A]\na=1\n";
+  std::string large = valid + std::string(kMaxProfileSize - valid.size(), ';');
+  WriteConfig("largest.ini", large);
+  large += ";";
+  WriteConfig("large.ini", large);
+  ASSERT_EQ(mkfifo(ConfigFile("fifo.ini").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", ConfigFile("zero.ini"));
+  std::filesystem::create_directories(ConfigFile("dir.ini"));
+  // A file of exactly the limit is read.
+  EXPECT_EQ(GetPrivateProfileInt("A", "a", 7, "largest.ini"), 1);
+  const struct {
+    const char* name;
+    const char* reason;
+  } refused[] = {
+      {"fifo.ini", " is not a regular file"},
+      {"zero.ini", " is not a regular file"},
+      {"large.ini", " is larger than 1048576 bytes"},
+      {"dir.ini", ": Is a directory"},
+  };
+  SetProfileNotice(RecordNotice);
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    notices.clear();
+    EXPECT_EQ(GetPrivateProfileInt("A", "a", 7, c.name), 7);
+    char value[16];
+    GetPrivateProfileString("A", "a", "default", value, sizeof value, c.name);
+    EXPECT_STREQ(value, "default");
+    EXPECT_FALSE(WritePrivateProfileString("A", "a", "2", c.name));
+    EXPECT_FALSE(BeginProfileBatch(c.name));
+    EXPECT_EQ(notices, std::vector<std::string>{ConfigFile(c.name) + c.reason});
+  }
+  SetProfileNotice(nullptr);
+  EXPECT_EQ(std::filesystem::status(ConfigFile("fifo.ini")).type(),
+            std::filesystem::file_type::fifo);
+  EXPECT_EQ(ReadWholeFile(ConfigFile("large.ini")), large);
+  std::string contents = "unchanged";
+  EXPECT_EQ(ReadFileContents(ConfigFile("zero.ini"), 1 << 30, &contents), kNotRegularFile);
+  EXPECT_EQ(contents, "");
+  EXPECT_EQ(ReadFileContents(ConfigFile("missing.ini"), 10, &contents), ENOENT);
+}
+
+TEST_F(ProfileTest, WinIniThatIsAPipeGivesTheLocalesSettings) {
+  std::filesystem::create_directories(home.File("config/numira"));
+  ASSERT_EQ(mkfifo(ConfigFile("win.ini").c_str(), 0600), 0);
+  char value[8];
+  GetProfileString("intl", "sDecimal", "?", value, sizeof value);
+  EXPECT_STREQ(value, ".");  // the C locale's
 }
 
 // The pid of a process that has ended.

@@ -22,10 +22,12 @@ and a point locale), "screen-reader" (the face through the accessibility bus, re
 started are stopped at the end, whatever happens.
 """
 import argparse
+import ctypes
 import os
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -192,6 +194,45 @@ class Desktop:
     def file(self, name):
         with open(os.path.join(self.config, "numira", name)) as f:
             return f.read()
+
+
+class Replacements:
+    """The files renamed into a directory (each an atomic replacement) while the block runs, as
+    inotify reports them."""
+
+    def __init__(self, directory):
+        self.directory = directory
+
+    def __enter__(self):
+        self.libc = ctypes.CDLL(None, use_errno=True)
+        self.fd = self.libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+        check(self.fd >= 0, "no inotify")
+        # Both halves of a rename, so that no two events in a row are alike: the kernel merges
+        # those.
+        IN_MOVED_FROM, IN_MOVED_TO = 0x40, 0x80
+        mask = IN_MOVED_FROM | IN_MOVED_TO
+        check(self.libc.inotify_add_watch(self.fd, self.directory.encode(), mask) >= 0,
+              "cannot watch " + self.directory)
+        return self
+
+    def count(self, name):
+        names = []
+        while True:
+            try:
+                data = os.read(self.fd, 65536)
+            except BlockingIOError:
+                break
+            at = 0
+            while at < len(data):
+                _, mask, _, length = struct.unpack_from("iIII", data, at)
+                if mask & 0x80:
+                    names.append(data[at + 16:at + 16 + length].rstrip(b"\0").decode())
+                at += 16 + length
+        self.seen = getattr(self, "seen", []) + names
+        return self.seen.count(name)
+
+    def __exit__(self, *exc):
+        os.close(self.fd)
 
 
 def data_file(path, x):
@@ -403,6 +444,25 @@ def ended_from_outside(d):
         x = d.file("NUMIRA.FIN").split("\n")[146]
         check(x == str(number), "after %s the state file holds x = %r" % (name, x))
         check("[Fonts]" in d.file("NUMIRA.INI"), "after %s the settings were not written" % name)
+
+    # The same from a box at start-up, before the main window exists: a pipe named on the
+    # command line is reported ("... is not a regular file"), and the signal ends the program
+    # with the state and the settings written all the same.
+    pipe = os.path.join(d.config, "pipe.FIN")
+    os.mkfifo(pipe)
+    for name in ("NUMIRA.FIN", "NUMIRA.INI"):
+        os.remove(os.path.join(d.config, "numira", name))
+    p = d.start(d.numira, pipe)
+    wait_for(lambda: d.windows("NUMIRA"), 15, "the start-up box")
+    p.send_signal(signal.SIGTERM)
+    try:
+        status = p.wait(10)
+    except subprocess.TimeoutExpired:
+        status = "still running"
+    check(status == 0, "after SIGTERM in the start-up box numira ended with %s" % status)
+    check(d.file("NUMIRA.FIN").count("\n") == 157, "the state was not saved")
+    check("[Fonts]" in d.file("NUMIRA.INI"), "the settings were not written")
+    os.remove(pipe)
 
     # The X server going away: the state file is written before the program ends.
     p = d.start_numira()
@@ -919,6 +979,9 @@ def help_window(d):
         f.write("[Location]\nX=0\nY=16\nWidth=640\nHeight=480\n"
                 "[Help]\nX=630\nY=20\nWidth=385\nHeight=740\n")
     p = d.start_numira()
+    d.key("alt+s", "s")  # the stack viewer stays open to the end
+    wait_for(lambda: d.windows("Stack"), 10, "the stack viewer")
+    d.focus()
     d.type("12")
     d.key("Return")
 
@@ -955,10 +1018,16 @@ def help_window(d):
     wait_for(lambda: d.windows("Numira Help - File / Save As..."), 5, "the topic of Save As")
     check(not d.windows("Save As"), "the Save As dialog opened")
 
-    # Closing the calculator closes its help window, which keeps its place.
+    # Closing the calculator with the viewer open closes its help window, which keeps its place;
+    # the settings file is replaced once for all of it.
+    d.run("xdotool", "windowsize", helper, "390", "700")  # a new place to keep
+    time.sleep(0.5)
     d.focus()
-    d.close_by_off_key(p)
-    check("[Help]\nX=630\nY=20\n" in d.file("NUMIRA.INI"),
+    with Replacements(state) as replaced:
+        d.close_by_off_key(p)
+        check(replaced.count("NUMIRA.INI") == 1,
+              "NUMIRA.INI was replaced %d times at the close" % replaced.count("NUMIRA.INI"))
+    check("[Help]\nX=630\nY=20\nWidth=390\nHeight=700\n" in d.file("NUMIRA.INI"),
           "the help window's place was not kept: " + d.file("NUMIRA.INI"))
 
 

@@ -3,9 +3,12 @@
 #include "core/help_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
+
+#include "file_fixtures.h"
 
 namespace {
 
@@ -78,7 +81,37 @@ TEST(HelpFileReader, RefusesMalformedFilesNamingTheLine) {
   HelpFile file;
   std::string error;
   EXPECT_FALSE(ReadHelpFile("/nonexistent/numira.hlp", file, &error));
-  EXPECT_EQ(error, "cannot open /nonexistent/numira.hlp");
+  EXPECT_EQ(error, "/nonexistent/numira.hlp: No such file or directory");
+}
+
+// A help file that is a pipe, a device or too large is refused at once, not waited for or read
+// without end; one of exactly the limit is read.
+TEST(HelpFileReader, ReadsOnlyARegularFileWithinTheLimit) {
+  ScratchDirectory dir;
+  // One topic whose one body line fills the file to the limit.
+  std::string largest =
+      "NUMIRA-HELP 1\nindex 1\nhelp-on-help 1\ntopic 1\ntitle T\ngroup G\nlines 1\n";
+  largest += std::string(kMaxHelpFileSize - largest.size() - 1, 'x') + "\n";
+  WriteWholeFile(dir.File("largest.hlp"), largest);
+  WriteWholeFile(dir.File("large.hlp"), largest + "\n");
+  ASSERT_EQ(mkfifo(dir.File("fifo.hlp").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.File("zero.hlp"));
+  HelpFile file;
+  std::string error;
+  EXPECT_TRUE(ReadHelpFile(dir.File("largest.hlp"), file, &error)) << error;
+  const struct {
+    const char* name;
+    const char* reason;
+  } refused[] = {
+      {"large.hlp", " is larger than 16777216 bytes"},
+      {"fifo.hlp", " is not a regular file"},
+      {"zero.hlp", " is not a regular file"},
+  };
+  for (const auto& c : refused) {
+    EXPECT_FALSE(ReadHelpFile(dir.File(c.name), file, &error)) << c.name;
+    EXPECT_EQ(error, dir.File(c.name) + c.reason);
+    EXPECT_TRUE(file.topics.empty());
+  }
 }
 
 TEST(HelpFileReader, FindsLinksExamplesAndSearchWords) {

@@ -7,11 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <cstdlib>
 #include <fstream>
@@ -222,6 +225,89 @@ TEST(Instance, AnotherUsersSocketAndLockAreNeverUsed) {
   waitpid(impostor, nullptr, 0);
   EXPECT_EQ(logText(), "ready\n");
   const std::string cleanup = "rm -rf " + tmp;
+  EXPECT_EQ(system(cleanup.c_str()), 0);
+}
+
+// Each owner check on its own: a directory and a socket that pass every other check (a real
+// directory of mode 0700, a socket of mode 0700) are refused once they belong to another user.
+TEST(Instance, OwnerChecksRefuseWhatAnotherUserOwns) {
+  if (getenv("NUMIRA_INSTANCE_CHILD") || getenv("NUMIRA_IMPOSTOR_DIRS"))
+    GTEST_SKIP() << "a helper of another test";
+  if (geteuid() != 0) GTEST_SKIP() << "giving a file to nobody needs root";
+  char pattern[] = "/tmp/numira-owner-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern, socketPath = dir + "/socket";
+  ASSERT_EQ(chmod(dir.c_str(), 0700), 0);
+  EXPECT_TRUE(platform_internal::IsPrivateDirectory(dir));
+  EXPECT_TRUE(platform_internal::IsOwnOrMissing(socketPath));  // missing
+
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(chmod(socketPath.c_str(), 0700), 0);
+  EXPECT_TRUE(platform_internal::IsOwnOrMissing(socketPath));
+  ASSERT_EQ(chown(socketPath.c_str(), 65534, 65534), 0);
+  EXPECT_FALSE(platform_internal::IsOwnOrMissing(socketPath)) << "a socket of nobody's";
+  close(fd);
+
+  // The runtime directory of another user is passed over for one of the user's own.
+  ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+  EXPECT_FALSE(platform_internal::IsPrivateDirectory(dir)) << "a directory of nobody's";
+  const std::string tmp = dir + "-tmp";
+  ASSERT_EQ(mkdir(tmp.c_str(), 01777), 0);
+  setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  setenv("TMPDIR", tmp.c_str(), 1);
+  EXPECT_EQ(platform_internal::InstanceDirectory(), tmp + "/numira-" + std::to_string(geteuid()));
+  const std::string cleanup = "rm -rf " + dir + " " + tmp;
+  EXPECT_EQ(system(cleanup.c_str()), 0);
+}
+
+// Asks the first copy of this process through its socket: the answer line, or "" when the
+// connection ended first.
+std::string AskOwnCopy(QLocalSocket& socket, const QByteArray& request) {
+  socket.write(request);
+  for (DWORD start = GetTickCount(); GetTickCount() - start < 10000;) {
+    platform_test::PumpMessages();
+    if (socket.canReadLine()) return socket.readLine().trimmed().toStdString();
+    if (socket.state() != QLocalSocket::ConnectedState) return "";
+    usleep(1000);
+  }
+  return "timed out";
+}
+
+int ServesBoundedLines(HINSTANCE, HINSTANCE previous, const char*, int) {
+  EXPECT_FALSE(previous);
+  const QString name = QString::fromStdString(platform_internal::InstanceDirectory() + "/" +
+                                              platform_internal::InstanceKey());
+  QLocalSocket socket;
+  socket.connectToServer(name);
+  EXPECT_TRUE(socket.waitForConnected(2000));
+  EXPECT_EQ(AskOwnCopy(socket, "INSTANCE\n"), "48");
+  // The longest line is still answered (an unknown verb: "0") ...
+  const QByteArray longest(platform_internal::kMaxRequestLine, 'x');
+  EXPECT_EQ(AskOwnCopy(socket, longest + "\n"), "0");
+  EXPECT_EQ(AskOwnCopy(socket, "INSTANCE\n"), "48");
+  // ... one byte more ends the connection, with or without its line feed.
+  EXPECT_EQ(AskOwnCopy(socket, longest + "x\n"), "");
+  QLocalSocket endless;
+  endless.connectToServer(name);
+  EXPECT_TRUE(endless.waitForConnected(2000));
+  EXPECT_EQ(AskOwnCopy(endless, QByteArray(4 * platform_internal::kMaxRequestLine, 'y')), "");
+  return 0;
+}
+
+TEST(Instance, RequestLinesAreBounded) {
+  if (getenv("NUMIRA_INSTANCE_CHILD") || getenv("NUMIRA_IMPOSTOR_DIRS"))
+    GTEST_SKIP() << "a helper of another test";
+  char pattern[] = "/tmp/numira-lines-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  setenv("XDG_RUNTIME_DIR", pattern, 1);  // a first copy of its own
+  char name[] = "instance";
+  char* argv[] = {name, nullptr};
+  EXPECT_EQ(RunWinMain(1, argv, ServesBoundedLines), 0);
+  const std::string cleanup = std::string("rm -rf ") + pattern;
   EXPECT_EQ(system(cleanup.c_str()), 0);
 }
 
