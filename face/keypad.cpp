@@ -23,21 +23,21 @@ constexpr int kCaptionBond = 5000;
 constexpr int kCaptionClear = 5001;
 constexpr int kCaptionDepreciation = 5002;
 
-bool HasFLabel(int r, int c) {
-  const KeyInfo* key = FindKey(10 * r + c);
-  return key && key->fLabel != 0;
-}
-bool HasGLabel(int r, int c) {
-  const KeyInfo* key = FindKey(10 * r + c);
-  return key && key->gLabel != 0;
-}
-int KeyCodeAt(int r, int c) {
-  return 10 * r + (c == 10 ? 0 : c);
-}
-
 HWND CreateFaceChild(HWND parent, int classText, DWORD style, int id, const char* text) {
   return CreateWindow(StringText(classText), text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
                       parent, HMENU(id), startup.AppInstance);
+}
+
+// Creates window `id` (its text the string of that number) at the place of key `code` in one of
+// the face's tables of windows.
+template <int Rows, int Columns>
+bool CreateAtKey(HWND (&windows)[Rows][Columns], HWND parent, int code, int classText, DWORD style,
+                 int id) {
+  const KeyPlace place = PlaceOfKey(code);
+  if (place.row > Rows || place.column > Columns) return false;  // the face has no room there
+  HWND& window = windows[place.row - 1][place.column - 1];
+  window = CreateFaceChild(parent, classText, style, id, StringText(id));
+  return window != HWND();
 }
 
 POINT Pt(int x, int y) {
@@ -130,30 +130,17 @@ bool CreateFaceWindows(HWND mainWindow) {
     SetWindowText(caption, StringText(id));
   }
 
-  for (int r = 1; r <= 3; ++r)
-    for (int c = 1; c <= 6; ++c) {
-      if (!HasFLabel(r, c)) continue;
-      int id = kTextFLabelBase + 10 * r + c;
-      fLabels[r - 1][c - 1] = CreateFaceChild(mainWindow, kTextLabel, 0, id, StringText(id));
-      if (!fLabels[r - 1][c - 1]) return false;
-    }
-
-  for (int r = 1; r <= 4; ++r)
-    for (int c = 1; c <= 9; ++c) {
-      if (!HasGLabel(r, c)) continue;
-      int id = kTextGLabelBase + 10 * r + c;
-      gLabels[r - 1][c - 1] = CreateFaceChild(mainWindow, kTextLabel, 0, id, StringText(id));
-      if (!gLabels[r - 1][c - 1]) return false;
-    }
-
-  for (int r = 1; r <= 4; ++r)
-    for (int c = 1; c <= 10; ++c) {
-      if (r == 4 && c == 6) continue;
-      int code = KeyCodeAt(r, c);
-      keyButtons[r - 1][c - 1] =
-          CreateFaceChild(mainWindow, kTextOrinButton, BS_OWNERDRAW, code, StringText(code));
-      if (!keyButtons[r - 1][c - 1]) return false;
-    }
+  // The f labels, the g labels, then the keys, each in the key table's order (row by row, left
+  // to right), at the place of their key's code.
+  for (const KeyInfo& key : kKeyTable)
+    if (key.fLabel && !CreateAtKey(fLabels, mainWindow, key.code, kTextLabel, 0, key.fLabel))
+      return false;
+  for (const KeyInfo& key : kKeyTable)
+    if (key.gLabel && !CreateAtKey(gLabels, mainWindow, key.code, kTextLabel, 0, key.gLabel))
+      return false;
+  for (const KeyInfo& key : kKeyTable)
+    if (!CreateAtKey(keyButtons, mainWindow, key.code, kTextOrinButton, BS_OWNERDRAW, key.code))
+      return false;
 
   // Without colours the two prefix keys are told apart by their texts.
   if (startup.ScreenColors <= 2) {
@@ -214,11 +201,12 @@ void LayoutFace(int width, int height) {
   auto columnX = [&](int c) { return x0 + (c - 1) * (sp + kw); };
   auto rowY = [&](int r) { return top + (r - 1) * (gap + kh); };
 
-  for (int r = 1; r <= 4; ++r)
-    for (int c = 1; c <= 10; ++c) {
-      int keyHeight = (r == 3 && c == 6) ? 2 * kh + gap : kh;
-      Place(keyButtons[r - 1][c - 1], columnX(c), rowY(r), kw, keyHeight);
-    }
+  for (const KeyInfo& key : kKeyTable) {
+    const KeyPlace place = PlaceOfKey(key.code);
+    const int keyHeight = key.code == kKeyEnter ? 2 * kh + gap : kh;  // ENTER spans two rows
+    Place(keyButtons[place.row - 1][place.column - 1], columnX(place.column), rowY(place.row), kw,
+          keyHeight);
+  }
 
   for (int r = 1; r <= 3; ++r)
     for (int c = 1; c <= 6; ++c)
@@ -245,8 +233,7 @@ void LayoutFace(int width, int height) {
 }
 
 HWND KeyButtonFor(int code) {
-  int row = code / 10;
-  int column = code % 10 == 0 ? 10 : code % 10;
+  const auto [row, column] = PlaceOfKey(code);
   if (code < 0 || row < 1 || row > 4 || column < 1 || column > 10) return HWND();
   HWND button = keyButtons[row - 1][column - 1];
   return IsWindow(button) ? button : HWND();

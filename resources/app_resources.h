@@ -6,7 +6,8 @@
 #include "platform/windows.h"
 
 extern const MenuTemplate kMainMenu;
-extern const AcceleratorTemplate kAcceleratorTable;
+// Accelerator table 12, made from the keystrokes of the key table and those of the commands.
+const AcceleratorTemplate& AcceleratorTable();
 // The register viewers and the register editors.
 extern const DialogTemplate kStackTemplate, kFinRegTemplate, kStatTemplate;
 extern const DialogTemplate kEditRegTemplate, kEditCfTemplate;

@@ -2,7 +2,11 @@
 // key faces drawn raised and sunk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "face_window.h"
+#include "resources/app_resources.h"
 #include "strings/string_table.h"
 
 using face_test::FaceWindowTest;
@@ -73,6 +77,143 @@ TEST_F(KeypadTest, CreatesTheEightyEightWindowsWithTheirIdsAndTexts) {
   }
   EXPECT_EQ(TextOf(KeyButtonFor(kKeyF)), "f");
   EXPECT_EQ(TextOf(KeyButtonFor(kKeyG)), "g");
+}
+
+// The face as the calculator's keyboard shows it, row by row from the left: 0 where no key is
+// (under the tall ENTER key).
+constexpr int kFaceRows[4][10] = {
+    {11, 12, 13, 14, 15, 16, 17, 18, 19, 10},
+    {21, 22, 23, 24, 25, 26, 27, 28, 29, 20},
+    {31, 32, 33, 34, 35, 36, 37, 38, 39, 30},
+    {41, 42, 43, 44, 45, 0, 47, 48, 49, 40},
+};
+
+// Accelerator table 12 written out keystroke by keystroke: typed characters, then virtual keys
+// with the modifiers that must be held.
+constexpr BYTE V = FVIRTKEY, VS = FVIRTKEY | FSHIFT, VC = FVIRTKEY | FCONTROL;
+constexpr BYTE VCS = FVIRTKEY | FCONTROL | FSHIFT, CH = 0;
+constexpr ACCEL kWrittenAccelerators[] = {
+    {CH, '1', 37},
+    {CH, '2', 38},
+    {CH, '3', 39},
+    {CH, '4', 27},
+    {CH, '5', 28},
+    {CH, '6', 29},
+    {CH, '7', 17},
+    {CH, '8', 18},
+    {CH, '9', 19},
+    {CH, '0', 47},
+    {V, 97, 37},
+    {V, 98, 38},
+    {V, 99, 39},
+    {V, 100, 27},
+    {V, 101, 28},
+    {V, 102, 29},
+    {V, 103, 17},
+    {V, 104, 18},
+    {V, 105, 19},
+    {V, 96, 47},
+    {V, 'N', 11},
+    {VS, 'N', 11},
+    {V, 'I', 12},
+    {VS, 'I', 12},
+    {V, 'P', 13},
+    {VS, 'P', 13},
+    {V, 'M', 14},
+    {VS, 'M', 14},
+    {V, 'V', 15},
+    {VS, 'V', 15},
+    {V, 'H', 16},
+    {VS, 'H', 16},
+    {V, 'Y', 21},
+    {VS, 'Y', 21},
+    {V, 'X', 22},
+    {VS, 'X', 22},
+    {V, 'T', 23},
+    {VS, 'T', 23},
+    {V, 'D', 24},
+    {VS, 'D', 24},
+    {V, 'E', 26},
+    {VS, 'E', 26},
+    {V, 0x28, 33},
+    {VS, 'W', 33},
+    {CH, '<', 34},
+    {V, 'C', 35},
+    {VS, 'C', 35},
+    {V, 0x2E, 35},
+    {V, 0x0D, 36},
+    {V, 'F', 42},
+    {VS, 'F', 42},
+    {V, 'G', 43},
+    {VS, 'G', 43},
+    {V, 'S', 44},
+    {VS, 'S', 44},
+    {V, 'R', 45},
+    {VS, 'R', 45},
+    {VC, 'S', 32},
+    {VC, 'R', 31},
+    {VCS, 'R', 31},
+    {V, 'U', 49},
+    {VS, 'U', 49},
+    {VC, 107, 49},
+    {CH, '.', 48},
+    {V, 110, 48},
+    {CH, '%', 25},
+    {CH, '/', 10},
+    {V, 111, 10},
+    {CH, '*', 20},
+    {V, 106, 20},
+    {CH, '-', 30},
+    {V, 109, 30},
+    {CH, '+', 40},
+    {V, 107, 40},
+    // Commands: erase, copy, paste, quit, minimise.
+    {V, 0x08, 4035},
+    {V, 0x25, 4035},
+    {VC, 0x2D, 2001},
+    {CH, 3, 2001},
+    {VS, 0x2D, 2002},
+    {CH, 22, 2002},
+    {VC, 'Q', 1003},
+    {CH, 13, 4099},
+    {CH, 9, 4099},
+};
+
+auto Tied(const ACCEL& a) {
+  return std::tuple(a.fVirt, a.key, a.cmd);
+}
+
+TEST_F(KeypadTest, EveryKeyHasItsPlaceAndItsKeystrokes) {
+  MakeFace(400, 300);
+  const int a = 38, t0 = 69, kh = 24, sp = 4, kw = 34, x0 = 12;  // the worked example
+  int keys = 0;
+  for (int r = 1; r <= 4; ++r)
+    for (int c = 1; c <= 10; ++c) {
+      const int code = kFaceRows[r - 1][c - 1];
+      if (code == 0) continue;
+      ++keys;
+      SCOPED_TRACE(testing::Message() << "key " << code);
+      HWND button = KeyButtonFor(code);
+      ASSERT_TRUE(button);
+      EXPECT_EQ(GetDlgCtrlID(button), code);
+      ExpectPlace(button, x0 + (c - 1) * (sp + kw), t0 + (r - 1) * (a + kh), kw,
+                  code == 36 ? 2 * kh + a : kh, "key");
+      const bool pressedByKeyboard =
+          std::any_of(std::begin(kWrittenAccelerators), std::end(kWrittenAccelerators),
+                      [&](const ACCEL& e) { return e.cmd == code; });
+      EXPECT_EQ(pressedByKeyboard, code != 41);  // nothing on the keyboard switches it off
+    }
+  EXPECT_EQ(keys, 39);
+
+  const AcceleratorTemplate& table = AcceleratorTable();
+  std::vector<std::tuple<BYTE, WORD, WORD>> made, written;
+  for (int k = 0; k < table.count; ++k)
+    made.push_back(Tied(table.entries[k]));
+  for (const ACCEL& e : kWrittenAccelerators)
+    written.push_back(Tied(e));
+  std::sort(made.begin(), made.end());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(made, written);
 }
 
 TEST_F(KeypadTest, TwoColourScreenSpellsOutThePrefixKeys) {
