@@ -1,6 +1,11 @@
 // Message boxes and beeps. A box runs a nested loop with its owner disabled and answers the
 // button chosen; with no caption it is captioned "Error". Boxes and beeps go through the dialog
 // host (platform/dialog_host.h), where tests install scripted answers so that no box blocks them.
+//
+//   [x] MB_OK, MB_OKCANCEL, MB_ABORTRETRYIGNORE, MB_YESNOCANCEL, MB_YESNO, MB_RETRYCANCEL; the
+//       four icons and the beep of each; MB_DEFBUTTON1..3; MB_SYSTEMMODAL (kept on top,
+//       without owner); MessageBeep
+//   [ ] MB_TASKMODAL (taken as application modal), MB_HELP, MB_USERICON
 #pragma once
 
 #include "platform/types.h"
