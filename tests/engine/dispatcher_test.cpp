@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/handlers.h"
 #include "engine_fixture.h"
@@ -217,6 +219,19 @@ TEST_F(Dispatcher, FixSciAndModes) {
   SetAnnunciators(0x0C);
   EXPECT_TRUE(machine.beginMode);
   EXPECT_FALSE(machine.monthDayYear);
+}
+
+// FIX takes every number of decimals from 0 to 9: 2000 / 3 rounded as printf rounds it, with the
+// decimal point kept when there are no decimals.
+TEST_F(Dispatcher, FixShowsZeroToNineDecimals) {
+  for (int d = 0; d <= 9; ++d) {
+    ResetEngine();
+    Keys("2 0 0 0 ENTER 3 / FIX" + std::to_string(d));
+    char expected[32];
+    std::snprintf(expected, sizeof expected, " %.*f%s", d, 2000.0 / 3, d == 0 ? "." : "");
+    EXPECT_EQ(Display(), expected) << d;
+    EXPECT_EQ(machine.displayDigits, d);
+  }
 }
 
 TEST_F(Dispatcher, FirstKeyTakesTheModesFromTheDisplay) {
