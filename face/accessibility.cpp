@@ -26,8 +26,8 @@ std::string Functions(const KeyInfo& key) {
 }  // namespace
 
 void DescribeFace() {
-  if (displayWindow)
-    SetWindowAccessibility(displayWindow, ROLE_SYSTEM_STATICTEXT, "Display", nullptr);
+  if (face.displayWindow)
+    SetWindowAccessibility(face.displayWindow, ROLE_SYSTEM_STATICTEXT, "Display", nullptr);
   for (const KeyInfo& key : kKeyTable) {
     HWND button = KeyButtonFor(key.code);
     if (!button) continue;

@@ -10,13 +10,6 @@
 #include "face/face.h"
 #include "strings/string_table.h"
 
-HWND keyButtons[4][10];
-HWND fLabels[3][6];
-HWND gLabels[4][9];
-HWND groupLabels[3];
-HWND displayWindow;
-WNDPROC systemButtonProc = nullptr;
-
 namespace {
 
 constexpr int kCaptionBond = 5000;
@@ -120,12 +113,12 @@ void PreviewSingleStep(bool pressed) {
 }  // namespace
 
 bool CreateFaceWindows(HWND mainWindow) {
-  displayWindow = CreateFaceChild(mainWindow, kTextCalcDisp, 0, kDisplayId, "");
-  if (!displayWindow) return false;
+  face.displayWindow = CreateFaceChild(mainWindow, kTextCalcDisp, 0, kDisplayId, "");
+  if (!face.displayWindow) return false;
 
   for (int id : {kCaptionBond, kCaptionDepreciation, kCaptionClear}) {
     HWND caption = CreateFaceChild(mainWindow, kTextLabel, 0, id, "");
-    groupLabels[id - kCaptionBond] = caption;
+    face.groupLabels[id - kCaptionBond] = caption;
     if (!caption) return false;
     SetWindowText(caption, StringText(id));
   }
@@ -133,13 +126,14 @@ bool CreateFaceWindows(HWND mainWindow) {
   // The f labels, the g labels, then the keys, each in the key table's order (row by row, left
   // to right), at the place of their key's code.
   for (const KeyInfo& key : kKeyTable)
-    if (key.fLabel && !CreateAtKey(fLabels, mainWindow, key.code, kTextLabel, 0, key.fLabel))
+    if (key.fLabel && !CreateAtKey(face.fLabels, mainWindow, key.code, kTextLabel, 0, key.fLabel))
       return false;
   for (const KeyInfo& key : kKeyTable)
-    if (key.gLabel && !CreateAtKey(gLabels, mainWindow, key.code, kTextLabel, 0, key.gLabel))
+    if (key.gLabel && !CreateAtKey(face.gLabels, mainWindow, key.code, kTextLabel, 0, key.gLabel))
       return false;
   for (const KeyInfo& key : kKeyTable)
-    if (!CreateAtKey(keyButtons, mainWindow, key.code, kTextOrinButton, BS_OWNERDRAW, key.code))
+    if (!CreateAtKey(face.keyButtons, mainWindow, key.code, kTextOrinButton, BS_OWNERDRAW,
+                     key.code))
       return false;
 
   // Without colours the two prefix keys are told apart by their texts.
@@ -161,7 +155,7 @@ void LayoutFace(int width, int height) {
   const int16_t m = static_cast<int16_t>(FrameWidth(w, h));
   const int16_t b = static_cast<int16_t>(m > 2 ? 2 * m : m);
 
-  Place(displayWindow, Percent(w, 8), Percent(h, 5), Percent(w, 52), Percent(h, 12));
+  Place(face.displayWindow, Percent(w, 8), Percent(h, 5), Percent(w, 52), Percent(h, 12));
 
   // Vertical: the gap between key rows holds three bands of labels, each a third of it.
   int16_t gap = Percent(h, 13);
@@ -204,13 +198,13 @@ void LayoutFace(int width, int height) {
   for (const KeyInfo& key : kKeyTable) {
     const KeyPlace place = PlaceOfKey(key.code);
     const int keyHeight = key.code == kKeyEnter ? 2 * kh + gap : kh;  // ENTER spans two rows
-    Place(keyButtons[place.row - 1][place.column - 1], columnX(place.column), rowY(place.row), kw,
-          keyHeight);
+    Place(face.keyButtons[place.row - 1][place.column - 1], columnX(place.column), rowY(place.row),
+          kw, keyHeight);
   }
 
   for (int r = 1; r <= 3; ++r)
     for (int c = 1; c <= 6; ++c)
-      Place(fLabels[r - 1][c - 1], columnX(c), rowY(r) - band, kw, band);
+      Place(face.fLabels[r - 1][c - 1], columnX(c), rowY(r) - band, kw, band);
 
   for (int r = 1; r <= 4; ++r) {
     int rowBottom = rowY(r) + kh;
@@ -218,16 +212,17 @@ void LayoutFace(int width, int height) {
       int x = columnX(c);
       if (r == 4 && c == 6) continue;
       if (r == 3 && c == 6) {
-        Place(gLabels[2][5], x, rowBottom + gap + kh, kw, band);
+        Place(face.gLabels[2][5], x, rowBottom + gap + kh, kw, band);
         continue;
       }
       if (r == 1 && c == 1)
-        Place(groupLabels[kCaptionBond - 5000], x, rowBottom + band, 2 * kw + sp, band);
+        Place(face.groupLabels[kCaptionBond - 5000], x, rowBottom + band, 2 * kw + sp, band);
       if (r == 1 && c == 3)
-        Place(groupLabels[kCaptionDepreciation - 5000], x, rowBottom + band, 3 * kw + 2 * sp, band);
+        Place(face.groupLabels[kCaptionDepreciation - 5000], x, rowBottom + band, 3 * kw + 2 * sp,
+              band);
       if (r == 2 && c == 2)
-        Place(groupLabels[kCaptionClear - 5000], x, rowBottom + band, 5 * kw + 4 * sp, band);
-      Place(gLabels[r - 1][c - 1], x, rowBottom, kw, band);
+        Place(face.groupLabels[kCaptionClear - 5000], x, rowBottom + band, 5 * kw + 4 * sp, band);
+      Place(face.gLabels[r - 1][c - 1], x, rowBottom, kw, band);
     }
   }
 }
@@ -235,7 +230,7 @@ void LayoutFace(int width, int height) {
 HWND KeyButtonFor(int code) {
   const auto [row, column] = PlaceOfKey(code);
   if (code < 0 || row < 1 || row > 4 || column < 1 || column > 10) return HWND();
-  HWND button = keyButtons[row - 1][column - 1];
+  HWND button = face.keyButtons[row - 1][column - 1];
   return IsWindow(button) ? button : HWND();
 }
 
@@ -244,7 +239,7 @@ void DrawKeyButton(const DRAWITEMSTRUCT* item) {
   if ((item->itemAction & ODA_FOCUS) && !(item->itemState & ODS_FOCUS)) return;
   if (item->CtlType != ODT_BUTTON || rc.right == 0 || rc.bottom == 0) return;
   HDC hdc = item->hDC;
-  if (!faceResourcesReady) CreateFaceResources(hdc);
+  if (!face.resourcesReady) CreateFaceResources(hdc);
 
   RECT key11{};
   if (!GetClientRect(KeyButtonFor(kKeyN), &key11)) key11 = rc;
@@ -337,6 +332,6 @@ void DrawKeyButton(const DRAWITEMSTRUCT* item) {
 
 LRESULT ORINBUTTONPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_ERASEBKGND) return 1;  // the owner draws the whole face
-  if (!systemButtonProc) return DefWindowProc(hwnd, message, wParam, lParam);
-  return CallWindowProc(systemButtonProc, hwnd, message, wParam, lParam);
+  if (!face.systemButtonProc) return DefWindowProc(hwnd, message, wParam, lParam);
+  return CallWindowProc(face.systemButtonProc, hwnd, message, wParam, lParam);
 }

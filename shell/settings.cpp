@@ -77,8 +77,8 @@ void ReadSettings(Placement* saved) {
   options.KeyClicks = values.keyClicks;
   options.UseAsWinCalc = values.useAsWinCalc;
   options.AlwaysOnTop = values.alwaysOnTop;
-  CopyName(requestedFaceName, values.requestedFaceName);
-  CopyName(symbolFaceName, values.symbolFaceName);
+  CopyName(face.requestedFaceName, values.requestedFaceName);
+  CopyName(face.symbolFaceName, values.symbolFaceName);
 
   char state[4096];
   StateFilePath(state, sizeof state);
@@ -98,9 +98,9 @@ void WriteSettings(HWND mainWindow) {
   values.alwaysOnTop = options.AlwaysOnTop;
   values.keyClicks = options.KeyClicks;
   values.useAsWinCalc = options.UseAsWinCalc;
-  values.requestedFaceName = requestedFaceName;
-  values.faceNameInUse = faceNameInUse;
-  values.symbolFaceName = symbolFaceName;
+  values.requestedFaceName = face.requestedFaceName;
+  values.faceNameInUse = face.faceNameInUse;
+  values.symbolFaceName = face.symbolFaceName;
   SettingsName ini;
   // Failures of the settings write are not reported; the state file's are.
   WriteSettingsFile(ini.text, values);

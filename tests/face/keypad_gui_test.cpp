@@ -26,16 +26,16 @@ void ExpectPlace(HWND hwnd, int x, int y, int width, int height, const char* wha
 }
 
 int CountWindows() {
-  int count = displayWindow ? 1 : 0;
-  for (HWND h : groupLabels)
+  int count = face.displayWindow ? 1 : 0;
+  for (HWND h : face.groupLabels)
     count += h ? 1 : 0;
-  for (auto& row : fLabels)
+  for (auto& row : face.fLabels)
     for (HWND h : row)
       count += h ? 1 : 0;
-  for (auto& row : gLabels)
+  for (auto& row : face.gLabels)
     for (HWND h : row)
       count += h ? 1 : 0;
-  for (auto& row : keyButtons)
+  for (auto& row : face.keyButtons)
     for (HWND h : row)
       count += h ? 1 : 0;
   return count;
@@ -50,10 +50,10 @@ std::string TextOf(HWND hwnd) {
 TEST_F(KeypadTest, CreatesTheEightyEightWindowsWithTheirIdsAndTexts) {
   MakeFace(400, 300);
   EXPECT_EQ(CountWindows(), 88);
-  EXPECT_EQ(GetDlgCtrlID(displayWindow), kDisplayId);
+  EXPECT_EQ(GetDlgCtrlID(face.displayWindow), kDisplayId);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(GetDlgCtrlID(groupLabels[i]), 5000 + i);
-    EXPECT_EQ(TextOf(groupLabels[i]), StringText(5000 + i));
+    EXPECT_EQ(GetDlgCtrlID(face.groupLabels[i]), 5000 + i);
+    EXPECT_EQ(TextOf(face.groupLabels[i]), StringText(5000 + i));
   }
   // Every key of the key table has its button, its f label and its g label where it has them.
   for (const KeyInfo& key : kKeyTable) {
@@ -64,8 +64,8 @@ TEST_F(KeypadTest, CreatesTheEightyEightWindowsWithTheirIdsAndTexts) {
       EXPECT_EQ(TextOf(button), StringText(key.code)) << key.code;
     }
     int r = key.code / 10, c = key.code % 10 == 0 ? 10 : key.code % 10;
-    HWND f = (r <= 3 && c <= 6) ? fLabels[r - 1][c - 1] : HWND();
-    HWND g = c <= 9 ? gLabels[r - 1][c - 1] : HWND();
+    HWND f = (r <= 3 && c <= 6) ? face.fLabels[r - 1][c - 1] : HWND();
+    HWND g = c <= 9 ? face.gLabels[r - 1][c - 1] : HWND();
     EXPECT_EQ(static_cast<bool>(f), key.fLabel != 0) << key.code;
     EXPECT_EQ(static_cast<bool>(g), key.gLabel != 0) << key.code;
     if (f) {
@@ -226,12 +226,12 @@ TEST_F(KeypadTest, TwoColourScreenSpellsOutThePrefixKeys) {
 TEST_F(KeypadTest, LaysOutTheWorkedExampleAt400By300) {
   MakeFace(400, 300);
   EXPECT_EQ(FrameWidth(400, 300), 4);  // so the frame allowance is 8
-  ExpectPlace(displayWindow, 32, 15, 208, 36, "display");
+  ExpectPlace(face.displayWindow, 32, 15, 208, 36, "display");
 
   const int a = 38, t0 = 69, kh = 24, sp = 4, kw = 34, x0 = 12;
   for (int r = 1; r <= 4; ++r)
     for (int c = 1; c <= 10; ++c) {
-      HWND key = keyButtons[r - 1][c - 1];
+      HWND key = face.keyButtons[r - 1][c - 1];
       if (r == 4 && c == 6) {
         EXPECT_FALSE(key);
         continue;
@@ -239,30 +239,30 @@ TEST_F(KeypadTest, LaysOutTheWorkedExampleAt400By300) {
       int height = (r == 3 && c == 6) ? 2 * kh + a : kh;
       ExpectPlace(key, x0 + (c - 1) * (sp + kw), t0 + (r - 1) * (a + kh), kw, height, "key");
     }
-  EXPECT_EQ(PlaceOf(keyButtons[0][0]).left, 12);
-  EXPECT_EQ(PlaceOf(keyButtons[0][9]).right, 388);
+  EXPECT_EQ(PlaceOf(face.keyButtons[0][0]).left, 12);
+  EXPECT_EQ(PlaceOf(face.keyButtons[0][9]).right, 388);
 
-  ExpectPlace(fLabels[0][0], 12, 69 - 12, 34, 12, "AMORT");
-  ExpectPlace(fLabels[2][5], 12 + 5 * 38, 69 + 2 * 62 - 12, 34, 12, "PREFIX");
-  ExpectPlace(gLabels[0][0], 12, 93, 34, 12, "12 x");
-  ExpectPlace(gLabels[3][8], 12 + 8 * 38, 69 + 3 * 62 + 24, 34, 12, "S-");
-  ExpectPlace(gLabels[2][5], 12 + 5 * 38, 69 + 2 * 62 + 24 + 38 + 24, 34, 12, "LST x");
-  ExpectPlace(groupLabels[0], 12, 93 + 12, 2 * 34 + 4, 12, "BOND");
-  ExpectPlace(groupLabels[2], 12 + 2 * 38, 93 + 12, 3 * 34 + 8, 12, "DEPRECIATION");
-  ExpectPlace(groupLabels[1], 12 + 38, 69 + 62 + 24 + 12, 5 * 34 + 16, 12, "CLEAR");
+  ExpectPlace(face.fLabels[0][0], 12, 69 - 12, 34, 12, "AMORT");
+  ExpectPlace(face.fLabels[2][5], 12 + 5 * 38, 69 + 2 * 62 - 12, 34, 12, "PREFIX");
+  ExpectPlace(face.gLabels[0][0], 12, 93, 34, 12, "12 x");
+  ExpectPlace(face.gLabels[3][8], 12 + 8 * 38, 69 + 3 * 62 + 24, 34, 12, "S-");
+  ExpectPlace(face.gLabels[2][5], 12 + 5 * 38, 69 + 2 * 62 + 24 + 38 + 24, 34, 12, "LST x");
+  ExpectPlace(face.groupLabels[0], 12, 93 + 12, 2 * 34 + 4, 12, "BOND");
+  ExpectPlace(face.groupLabels[2], 12 + 2 * 38, 93 + 12, 3 * 34 + 8, 12, "DEPRECIATION");
+  ExpectPlace(face.groupLabels[1], 12 + 38, 69 + 62 + 24 + 12, 5 * 34 + 16, 12, "CLEAR");
 }
 
 TEST_F(KeypadTest, SmallClientAreaKeepsPositiveKeysBetweenEqualMargins) {
   MakeFace(100, 60);
   EXPECT_EQ(FrameWidth(100, 60), 1);
-  RECT first = PlaceOf(keyButtons[0][0]);
-  RECT second = PlaceOf(keyButtons[0][1]);
-  RECT last = PlaceOf(keyButtons[0][9]);
+  RECT first = PlaceOf(face.keyButtons[0][0]);
+  RECT second = PlaceOf(face.keyButtons[0][1]);
+  RECT last = PlaceOf(face.keyButtons[0][9]);
   EXPECT_EQ(first.left, 5);                 // X0
   EXPECT_EQ(first.right - first.left, 9);   // KW
   EXPECT_EQ(second.left - first.right, 0);  // Sp
   EXPECT_EQ(100 - last.right, first.left);
-  for (auto& row : keyButtons)
+  for (auto& row : face.keyButtons)
     for (HWND key : row)
       if (key) {
         RECT r = PlaceOf(key);
@@ -275,12 +275,12 @@ TEST_F(KeypadTest, KeyButtonForReadsRowAndColumnFromTheCode) {
   MakeFace(400, 300);
   for (int code : {46, 9, 50, -1, 0, 100})
     EXPECT_FALSE(KeyButtonFor(code)) << code;
-  EXPECT_EQ(KeyButtonFor(10), keyButtons[0][9]);  // divide: row 1, column 10
-  EXPECT_EQ(KeyButtonFor(40), keyButtons[3][9]);  // add
-  EXPECT_EQ(KeyButtonFor(36), keyButtons[2][5]);
-  EXPECT_EQ(KeyButtonFor(11), keyButtons[0][0]);
+  EXPECT_EQ(KeyButtonFor(10), face.keyButtons[0][9]);  // divide: row 1, column 10
+  EXPECT_EQ(KeyButtonFor(40), face.keyButtons[3][9]);  // add
+  EXPECT_EQ(KeyButtonFor(36), face.keyButtons[2][5]);
+  EXPECT_EQ(KeyButtonFor(11), face.keyButtons[0][0]);
   // A button that is no longer a window is none.
-  DestroyWindow(keyButtons[1][2]);
+  DestroyWindow(face.keyButtons[1][2]);
   EXPECT_FALSE(KeyButtonFor(23));
 }
 

@@ -38,7 +38,7 @@ std::vector<std::string> AnnouncedFor(HWND hwnd) {
 }
 
 TEST_F(ShellTest, TheDisplayReadsAsItsTextExponentAndAnnunciators) {
-  QAccessibleInterface* display = InterfaceOf(displayWindow);
+  QAccessibleInterface* display = InterfaceOf(face.displayWindow);
   ASSERT_TRUE(display);
   EXPECT_EQ(display->role(), QAccessible::StaticText);
   EXPECT_EQ(display->text(QAccessible::Name).toStdString(), "Display");
@@ -60,7 +60,7 @@ TEST_F(ShellTest, TheDisplayReadsAsItsTextExponentAndAnnunciators) {
     Pump();
     EXPECT_EQ(display->text(QAccessible::Value).toStdString(), c.reading);
     // Each refresh is announced, the last with what the display now shows.
-    const std::vector<std::string> forDisplay = AnnouncedFor(displayWindow);
+    const std::vector<std::string> forDisplay = AnnouncedFor(face.displayWindow);
     ASSERT_FALSE(forDisplay.empty()) << c.reading;
     EXPECT_EQ(forDisplay.back(), c.reading);
   }
