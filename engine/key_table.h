@@ -1,7 +1,8 @@
 // The key table: the one place that says what a key is. Each row holds a key's code, the
 // string-table numbers of its labels, the names people type for it, its digit value, what it
-// does without a prefix, after f and after g, and how program mode records it. The dispatcher,
-// the key-name reader, the program recorder and the face all read this table.
+// does without a prefix, after f and after g, how program mode records it and the keystrokes
+// that press it. The dispatcher, the key-name reader, the program recorder, the face (its
+// buttons, labels and places) and the accelerator table all read this table.
 #pragma once
 
 #include <cstdint>
@@ -75,6 +76,12 @@ enum class StepRule : uint8_t {
 // One key of the face. Labels are string-table numbers: the face label is text `code`, the f
 // label text 4200 + code and the g label text 4300 + code, 0 where the key has none. A name is
 // nullptr where the key has no function under that prefix.
+//
+// The keystrokes that press the key are named as people read them on the keyboard, the first
+// being the one a tool tip shows: a single letter is that key of the keyboard ("N"), any other
+// single character the character typed ("5", "%"), "keypad 5" and "keypad +" the numeric
+// keypad's keys, "Enter", "Delete" and "Down" those keys, each with "Ctrl+" and "Shift+" before
+// it for the modifiers held. The window program's accelerator table is made from them.
 struct KeyInfo {
   KeyCode code;
   int16_t fLabel;
@@ -85,12 +92,22 @@ struct KeyInfo {
   int8_t digit;       // 0..9, or -1
   KeyAction plain, withF, withG;
   StepRule stepRule;
+  const char* keystrokes;  // "N, Shift+N": the names with ", " between them; "" for none
 };
 constexpr int kKeyCount = 39;
 // Rows of the face, left to right.
 extern const KeyInfo kKeyTable[kKeyCount];
 // The entry of a key code, or nullptr for a code that is not a key.
 const KeyInfo* FindKey(int code);
+
+// Where a key sits on the face: its code's tens digit is the row (1..4), its units digit the
+// column, 0 standing for the tenth.
+struct KeyPlace {
+  int row, column;
+};
+constexpr KeyPlace PlaceOfKey(int code) {
+  return {code / 10, code % 10 == 0 ? 10 : code % 10};
+}
 
 int DigitOf(int code);  // 0..9, or -1 for a key without digit value
 KeyCode KeyOfDigit(int digit);

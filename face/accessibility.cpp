@@ -11,7 +11,6 @@
 #include "engine/key_table.h"
 #include "engine/machine_state.h"
 #include "face/face.h"
-#include "resources/app_resources.h"
 
 namespace {
 
@@ -123,47 +122,17 @@ void DescribeLabel(HWND label) {
   SetWindowAccessibility(label, ROLE_SYSTEM_STATICTEXT, name, nullptr);
 }
 
-// The name of an accelerator's keystroke, as people read it on the keyboard.
-std::string KeystrokeName(const ACCEL& a) {
-  if (!(a.fVirt & FVIRTKEY)) return std::string(1, static_cast<char>(a.key));
-  std::string out;
-  if (a.fVirt & FCONTROL) out += "Ctrl+";
-  if (a.fVirt & FSHIFT) out += "Shift+";
-  struct Named {
-    WORD key;
-    const char* name;
-  };
-  static const Named kNames[] = {
-      {VK_RETURN, "Enter"},    {VK_DELETE, "Delete"},     {VK_DOWN, "Down"},
-      {VK_ADD, "keypad +"},    {VK_SUBTRACT, "keypad -"}, {VK_MULTIPLY, "keypad *"},
-      {VK_DIVIDE, "keypad /"}, {VK_DECIMAL, "keypad ."},  {VK_BACK, "Backspace"},
-  };
-  for (const Named& n : kNames)
-    if (n.key == a.key) return out + n.name;
-  if (a.key >= VK_NUMPAD0 && a.key <= VK_NUMPAD0 + 9)
-    return out + "keypad " + static_cast<char>('0' + (a.key - VK_NUMPAD0));
-  return out + static_cast<char>(a.key);
-}
-
-// The first keystroke of the accelerator table that presses the key ("" when none does).
-std::string KeystrokeOf(KeyCode code) {
-  for (int k = 0; k < kAcceleratorTable.count; ++k)
-    if (kAcceleratorTable.entries[k].cmd == code)
-      return KeystrokeName(kAcceleratorTable.entries[k]);
-  return "";
-}
-
 }  // namespace
 
 void DescribeFace() {
-  if (displayWindow)
-    SetWindowAccessibility(displayWindow, ROLE_SYSTEM_STATICTEXT, "Display", nullptr);
-  for (HWND label : groupLabels)
+  if (face.displayWindow)
+    SetWindowAccessibility(face.displayWindow, ROLE_SYSTEM_STATICTEXT, "Display", nullptr);
+  for (HWND label : face.groupLabels)
     DescribeLabel(label);
-  for (const auto& row : fLabels)
+  for (const auto& row : face.fLabels)
     for (HWND label : row)
       DescribeLabel(label);
-  for (const auto& row : gLabels)
+  for (const auto& row : face.gLabels)
     for (HWND label : row)
       DescribeLabel(label);
   for (const KeyInfo& key : kKeyTable) {
@@ -174,8 +143,9 @@ void DescribeFace() {
     const std::string functions = Functions(key, false);
     std::string tip = key.name;
     if (!functions.empty()) tip += ", " + functions;
-    const std::string keystroke = KeystrokeOf(key.code);
-    if (!keystroke.empty()) tip += " (keyboard: " + keystroke + ")";
+    const std::string keystrokes = key.keystrokes;
+    if (!keystrokes.empty())
+      tip += " (keyboard: " + keystrokes.substr(0, keystrokes.find(',')) + ")";
     SetWindowToolTip(button, tip.c_str());
   }
 }

@@ -50,7 +50,7 @@ const Annunciator kAnnunciators[] = {
 void Paint(HWND hwnd) {
   PAINTSTRUCT ps;
   HDC hdc = BeginPaint(hwnd, &ps);
-  if (!faceResourcesReady) CreateFaceResources(hdc);
+  if (!face.resourcesReady) CreateFaceResources(hdc);
 
   RECT r;
   GetClientRect(hwnd, &r);

@@ -47,13 +47,6 @@ HFONT SelectDisplayFont(HDC hdc, const char* exponent, int room);
 
 // --- Keypad ----------------------------------------------------------------------------------
 
-// The face's windows; 0 where no window exists. Indexes are 0-based: keyButtons[r - 1][c - 1].
-extern HWND keyButtons[4][10];
-extern HWND fLabels[3][6];
-extern HWND gLabels[4][9];
-extern HWND groupLabels[3];  // 5000 "BOND", 5001 "CLEAR", 5002 "DEPRECIATION"
-extern HWND displayWindow;
-
 // Creates the display, the labels and the key buttons as children of the main window.
 bool CreateFaceWindows(HWND mainWindow);
 // Places every face window for a client area of width x height pixels.
@@ -66,9 +59,6 @@ void DrawKeyButton(const DRAWITEMSTRUCT* item);
 HWND KeyButtonFor(int code);
 // The window procedure of class "OrinButton": forwards to the kept system button procedure.
 LRESULT ORINBUTTONPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// The system button procedure OrinButton forwards to; the shell sets it when it registers the
-// class.
-extern WNDPROC systemButtonProc;
 
 // --- Labels ----------------------------------------------------------------------------------
 
@@ -76,7 +66,19 @@ LRESULT LABEL(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // --- Fonts and colours -----------------------------------------------------------------------
 
+// The face's one record: its windows, the ten brushes, two label colours and six fonts they
+// draw with, and the font names.
 struct FaceResources {
+  // The face's windows; 0 where no window exists. Indexes are 0-based: keyButtons[r - 1][c - 1].
+  HWND keyButtons[4][10];
+  HWND fLabels[3][6];
+  HWND gLabels[4][9];
+  HWND groupLabels[3];  // 5000 "BOND", 5001 "CLEAR", 5002 "DEPRECIATION"
+  HWND displayWindow;
+  // The system button procedure OrinButton forwards to; the shell sets it when it registers the
+  // class.
+  WNDPROC systemButtonProc = nullptr;
+
   HBRUSH brFaceBackground, brKeyFace, brKeyLight, brKeyDark;
   HBRUSH brFKeyFace, brFKeyLight, brFKeyDark;
   HBRUSH brGKeyFace, brGKeyLight, brGKeyDark;
@@ -85,14 +87,14 @@ struct FaceResources {
   COLORREF keyTextColor = RGB(0, 0, 0);              // key texts, the display and annunciators
   COLORREF prefixKeyTextColor = RGB(255, 255, 255);  // the f and g keys on a colour screen
   HFONT fontLabel, fontAnnunciator, fontKey, fontDigit, fontKeySymbol, fontLabelSymbol;
+  bool resourcesReady = false;
+  bool symbolFontAvailable = false;
+  // Face names (at most 31 characters): read from and written to the settings file.
+  char requestedFaceName[32] = "Arial";
+  char faceNameInUse[32] = "";
+  char symbolFaceName[32] = "Symbol";
 };
 extern FaceResources face;
-extern bool faceResourcesReady;
-extern bool symbolFontAvailable;
-// Face names (at most 31 characters): read from and written to the settings file.
-extern char requestedFaceName[32];
-extern char faceNameInUse[32];
-extern char symbolFaceName[32];
 
 // A text of the face and the colour behind it, on a fine colour screen.
 struct FaceTextPair {

@@ -14,11 +14,6 @@
 #include "strings/string_table.h"
 
 FaceResources face;
-bool faceResourcesReady = false;
-bool symbolFontAvailable = false;
-char requestedFaceName[32] = "Arial";
-char faceNameInUse[32] = "";
-char symbolFaceName[32] = "Symbol";
 
 namespace {
 
@@ -136,13 +131,13 @@ int WindowTextWidth(HDC hdc, HWND hwnd) {
   return TextWidth(hdc, text);
 }
 
-// Makes the largest font of `faceNameInUse`, from character height -startHeight down, in which
+// Makes the largest font of `face.faceNameInUse`, from character height -startHeight down, in which
 // the texts of all `measured` windows fit `width`; a font of absolute height 3 or less is taken as
 // it is. Null when a font cannot be made.
 HFONT FitFont(HDC hdc, int startHeight, int width, const HWND (&measured)[3]) {
   int16_t height = static_cast<int16_t>(startHeight);
   for (;;) {
-    HFONT font = MakeFaceFont(height, 0, ANSI_CHARSET, 0, faceNameInUse);
+    HFONT font = MakeFaceFont(height, 0, ANSI_CHARSET, 0, face.faceNameInUse);
     if (!font) return font;
     SelectObject(hdc, font);
     if (std::abs(height) <= 3) return font;
@@ -162,7 +157,7 @@ bool IsSymbolFont(HDC hdc) {
   TEXTMETRIC tm;
   GetTextMetrics(hdc, &tm);
   char wanted[LF_FACESIZE];
-  CopyFaceName(wanted, symbolFaceName);
+  CopyFaceName(wanted, face.symbolFaceName);
   for (char* p = supplied; *p; ++p)
     *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
   for (char* p = wanted; *p; ++p)
@@ -173,7 +168,7 @@ bool IsSymbolFont(HDC hdc) {
 // The symbol face at `height` (a cell height) and `weight`; when the face served is not a symbol
 // font, a font like `like` without a face name instead. Answers whether the symbol face was got.
 bool MakeSymbolFont(HDC hdc, int height, int weight, HFONT like, HFONT* out) {
-  HFONT font = MakeFaceFont(height, weight, ANSI_CHARSET, 0, symbolFaceName);
+  HFONT font = MakeFaceFont(height, weight, ANSI_CHARSET, 0, face.symbolFaceName);
   if (font) {
     SelectObject(hdc, font);
     if (IsSymbolFont(hdc)) {
@@ -194,10 +189,10 @@ bool MakeSymbolFont(HDC hdc, int height, int weight, HFONT like, HFONT* out) {
 }
 
 HWND FLabel(int id) {
-  return fLabels[(id - kTextFLabelBase - kKeyN) / 10][(id - kTextFLabelBase - kKeyN) % 10];
+  return face.fLabels[(id - kTextFLabelBase - kKeyN) / 10][(id - kTextFLabelBase - kKeyN) % 10];
 }
 HWND GLabel(int id) {
-  return gLabels[(id - kTextGLabelBase - kKeyN) / 10][(id - kTextGLabelBase - kKeyN) % 10];
+  return face.gLabels[(id - kTextGLabelBase - kKeyN) / 10][(id - kTextGLabelBase - kKeyN) % 10];
 }
 
 }  // namespace
@@ -205,7 +200,7 @@ HWND GLabel(int id) {
 void CreateFaceResources(HDC hdc) {
   CreateFacePalette(hdc);
   CreateFaceFonts(hdc);
-  faceResourcesReady = true;
+  face.resourcesReady = true;
 }
 
 void ReleaseFaceResources() {
@@ -213,7 +208,7 @@ void ReleaseFaceResources() {
   DeleteFacePalette(hdc);
   DeleteFaceFonts(hdc);
   if (hdc) ReleaseDC(startup.MainWindow, hdc);
-  faceResourcesReady = false;
+  face.resourcesReady = false;
 }
 
 void CreateFacePalette(HDC hdc) {
@@ -263,7 +258,7 @@ void CreateFaceFonts(HDC hdc) {
   if (ownDc) hdc = GetDC(startup.MainWindow);
   DeleteFaceFonts(hdc);
 
-  CopyFaceName(faceNameInUse, requestedFaceName);
+  CopyFaceName(face.faceNameInUse, face.requestedFaceName);
 
   RECT label;
   GetClientRect(FLabel(4211), &label);
@@ -273,9 +268,10 @@ void CreateFaceFonts(HDC hdc) {
   // A label font that could not be made leaves the requested name standing.
   if (face.fontLabel) {
     SelectObject(hdc, face.fontLabel);
-    GetTextFace(hdc, sizeof faceNameInUse, faceNameInUse);
+    GetTextFace(hdc, sizeof face.faceNameInUse, face.faceNameInUse);
     GetTextMetrics(hdc, &tm);
-    face.fontAnnunciator = MakeFaceFont((tm.tmHeight * 9) / 10, 0, ANSI_CHARSET, 0, faceNameInUse);
+    face.fontAnnunciator =
+        MakeFaceFont((tm.tmHeight * 9) / 10, 0, ANSI_CHARSET, 0, face.faceNameInUse);
   }
 
   RECT key;
@@ -284,32 +280,32 @@ void CreateFaceFonts(HDC hdc) {
   int available = key.right - 2 * (kh / 7);
   face.fontKey = FitFont(hdc, KeyFontStartHeight(kh), available,
                          {KeyButtonFor(kKeySigma), KeyButtonFor(kKeyPMT), KeyButtonFor(kKeySST)});
-  face.fontDigit = MakeFaceFont((kh * 90) / 100, 0, ANSI_CHARSET, 0, faceNameInUse);
+  face.fontDigit = MakeFaceFont((kh * 90) / 100, 0, ANSI_CHARSET, 0, face.faceNameInUse);
 
   // The sum key shows a sigma in the symbol font, else a spelled-out text.
   HWND sumKey = KeyButtonFor(kKeySigma);
   SelectObject(hdc, face.fontDigit);
   GetTextMetrics(hdc, &tm);
   if (MakeSymbolFont(hdc, (tm.tmHeight * 9) / 10, tm.tmWeight, face.fontKey, &face.fontKeySymbol)) {
-    symbolFontAvailable = true;
+    face.symbolFontAvailable = true;
     char text[32] = "";
     GetWindowText(sumKey, text, sizeof text);
     if (std::strcmp(text, StringText(kKeySigma)) != 0) SetWindowText(sumKey, StringText(kKeySigma));
   } else {
-    symbolFontAvailable = false;
+    face.symbolFontAvailable = false;
     SetWindowText(sumKey, StringText(kTextSumPlusPlain));
   }
   if (face.fontKeySymbol) {
     // What is saved as the symbol face is the face actually obtained.
     SelectObject(hdc, face.fontKeySymbol);
-    GetTextFace(hdc, sizeof symbolFaceName, symbolFaceName);
+    GetTextFace(hdc, sizeof face.symbolFaceName, face.symbolFaceName);
   }
 
   SelectObject(hdc, face.fontLabel);
   GetTextMetrics(hdc, &tm);
   bool labelSymbols =
       MakeSymbolFont(hdc, tm.tmHeight, tm.tmWeight, face.fontLabel, &face.fontLabelSymbol);
-  if (labelSymbols) symbolFontAvailable = true;
+  if (labelSymbols) face.symbolFontAvailable = true;
   SetWindowText(FLabel(kTextFLabelBase + kKeySST),
                 StringText(labelSymbols ? kTextFLabelBase + kKeySST : kTextStatLabelPlain));
   SetWindowText(GLabel(kTextGLabelBase + kKeySigma),

@@ -10,34 +10,27 @@
 #include "face/face.h"
 #include "strings/string_table.h"
 
-HWND keyButtons[4][10];
-HWND fLabels[3][6];
-HWND gLabels[4][9];
-HWND groupLabels[3];
-HWND displayWindow;
-WNDPROC systemButtonProc = nullptr;
-
 namespace {
 
 constexpr int kCaptionBond = 5000;
 constexpr int kCaptionClear = 5001;
 constexpr int kCaptionDepreciation = 5002;
 
-bool HasFLabel(int r, int c) {
-  const KeyInfo* key = FindKey(10 * r + c);
-  return key && key->fLabel != 0;
-}
-bool HasGLabel(int r, int c) {
-  const KeyInfo* key = FindKey(10 * r + c);
-  return key && key->gLabel != 0;
-}
-int KeyCodeAt(int r, int c) {
-  return 10 * r + (c == 10 ? 0 : c);
-}
-
 HWND CreateFaceChild(HWND parent, int classText, DWORD style, int id, const char* text) {
   return CreateWindow(StringText(classText), text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
                       parent, HMENU(id), startup.AppInstance);
+}
+
+// Creates window `id` (its text the string of that number) at the place of key `code` in one of
+// the face's tables of windows.
+template <int Rows, int Columns>
+bool CreateAtKey(HWND (&windows)[Rows][Columns], HWND parent, int code, int classText, DWORD style,
+                 int id) {
+  const KeyPlace place = PlaceOfKey(code);
+  if (place.row > Rows || place.column > Columns) return false;  // the face has no room there
+  HWND& window = windows[place.row - 1][place.column - 1];
+  window = CreateFaceChild(parent, classText, style, id, StringText(id));
+  return window != HWND();
 }
 
 POINT Pt(int x, int y) {
@@ -120,40 +113,28 @@ void PreviewSingleStep(bool pressed) {
 }  // namespace
 
 bool CreateFaceWindows(HWND mainWindow) {
-  displayWindow = CreateFaceChild(mainWindow, kTextCalcDisp, 0, kDisplayId, "");
-  if (!displayWindow) return false;
+  face.displayWindow = CreateFaceChild(mainWindow, kTextCalcDisp, 0, kDisplayId, "");
+  if (!face.displayWindow) return false;
 
   for (int id : {kCaptionBond, kCaptionDepreciation, kCaptionClear}) {
     HWND caption = CreateFaceChild(mainWindow, kTextLabel, 0, id, "");
-    groupLabels[id - kCaptionBond] = caption;
+    face.groupLabels[id - kCaptionBond] = caption;
     if (!caption) return false;
     SetWindowText(caption, StringText(id));
   }
 
-  for (int r = 1; r <= 3; ++r)
-    for (int c = 1; c <= 6; ++c) {
-      if (!HasFLabel(r, c)) continue;
-      int id = kTextFLabelBase + 10 * r + c;
-      fLabels[r - 1][c - 1] = CreateFaceChild(mainWindow, kTextLabel, 0, id, StringText(id));
-      if (!fLabels[r - 1][c - 1]) return false;
-    }
-
-  for (int r = 1; r <= 4; ++r)
-    for (int c = 1; c <= 9; ++c) {
-      if (!HasGLabel(r, c)) continue;
-      int id = kTextGLabelBase + 10 * r + c;
-      gLabels[r - 1][c - 1] = CreateFaceChild(mainWindow, kTextLabel, 0, id, StringText(id));
-      if (!gLabels[r - 1][c - 1]) return false;
-    }
-
-  for (int r = 1; r <= 4; ++r)
-    for (int c = 1; c <= 10; ++c) {
-      if (r == 4 && c == 6) continue;
-      int code = KeyCodeAt(r, c);
-      keyButtons[r - 1][c - 1] =
-          CreateFaceChild(mainWindow, kTextOrinButton, BS_OWNERDRAW, code, StringText(code));
-      if (!keyButtons[r - 1][c - 1]) return false;
-    }
+  // The f labels, the g labels, then the keys, each in the key table's order (row by row, left
+  // to right), at the place of their key's code.
+  for (const KeyInfo& key : kKeyTable)
+    if (key.fLabel && !CreateAtKey(face.fLabels, mainWindow, key.code, kTextLabel, 0, key.fLabel))
+      return false;
+  for (const KeyInfo& key : kKeyTable)
+    if (key.gLabel && !CreateAtKey(face.gLabels, mainWindow, key.code, kTextLabel, 0, key.gLabel))
+      return false;
+  for (const KeyInfo& key : kKeyTable)
+    if (!CreateAtKey(face.keyButtons, mainWindow, key.code, kTextOrinButton, BS_OWNERDRAW,
+                     key.code))
+      return false;
 
   // Without colours the two prefix keys are told apart by their texts.
   if (startup.ScreenColors <= 2) {
@@ -174,7 +155,7 @@ void LayoutFace(int width, int height) {
   const int16_t m = static_cast<int16_t>(FrameWidth(w, h));
   const int16_t b = static_cast<int16_t>(m > 2 ? 2 * m : m);
 
-  Place(displayWindow, Percent(w, 8), Percent(h, 5), Percent(w, 52), Percent(h, 12));
+  Place(face.displayWindow, Percent(w, 8), Percent(h, 5), Percent(w, 52), Percent(h, 12));
 
   // Vertical: the gap between key rows holds three bands of labels, each a third of it.
   int16_t gap = Percent(h, 13);
@@ -214,15 +195,16 @@ void LayoutFace(int width, int height) {
   auto columnX = [&](int c) { return x0 + (c - 1) * (sp + kw); };
   auto rowY = [&](int r) { return top + (r - 1) * (gap + kh); };
 
-  for (int r = 1; r <= 4; ++r)
-    for (int c = 1; c <= 10; ++c) {
-      int keyHeight = (r == 3 && c == 6) ? 2 * kh + gap : kh;
-      Place(keyButtons[r - 1][c - 1], columnX(c), rowY(r), kw, keyHeight);
-    }
+  for (const KeyInfo& key : kKeyTable) {
+    const KeyPlace place = PlaceOfKey(key.code);
+    const int keyHeight = key.code == kKeyEnter ? 2 * kh + gap : kh;  // ENTER spans two rows
+    Place(face.keyButtons[place.row - 1][place.column - 1], columnX(place.column), rowY(place.row),
+          kw, keyHeight);
+  }
 
   for (int r = 1; r <= 3; ++r)
     for (int c = 1; c <= 6; ++c)
-      Place(fLabels[r - 1][c - 1], columnX(c), rowY(r) - band, kw, band);
+      Place(face.fLabels[r - 1][c - 1], columnX(c), rowY(r) - band, kw, band);
 
   for (int r = 1; r <= 4; ++r) {
     int rowBottom = rowY(r) + kh;
@@ -230,25 +212,25 @@ void LayoutFace(int width, int height) {
       int x = columnX(c);
       if (r == 4 && c == 6) continue;
       if (r == 3 && c == 6) {
-        Place(gLabels[2][5], x, rowBottom + gap + kh, kw, band);
+        Place(face.gLabels[2][5], x, rowBottom + gap + kh, kw, band);
         continue;
       }
       if (r == 1 && c == 1)
-        Place(groupLabels[kCaptionBond - 5000], x, rowBottom + band, 2 * kw + sp, band);
+        Place(face.groupLabels[kCaptionBond - 5000], x, rowBottom + band, 2 * kw + sp, band);
       if (r == 1 && c == 3)
-        Place(groupLabels[kCaptionDepreciation - 5000], x, rowBottom + band, 3 * kw + 2 * sp, band);
+        Place(face.groupLabels[kCaptionDepreciation - 5000], x, rowBottom + band, 3 * kw + 2 * sp,
+              band);
       if (r == 2 && c == 2)
-        Place(groupLabels[kCaptionClear - 5000], x, rowBottom + band, 5 * kw + 4 * sp, band);
-      Place(gLabels[r - 1][c - 1], x, rowBottom, kw, band);
+        Place(face.groupLabels[kCaptionClear - 5000], x, rowBottom + band, 5 * kw + 4 * sp, band);
+      Place(face.gLabels[r - 1][c - 1], x, rowBottom, kw, band);
     }
   }
 }
 
 HWND KeyButtonFor(int code) {
-  int row = code / 10;
-  int column = code % 10 == 0 ? 10 : code % 10;
+  const auto [row, column] = PlaceOfKey(code);
   if (code < 0 || row < 1 || row > 4 || column < 1 || column > 10) return HWND();
-  HWND button = keyButtons[row - 1][column - 1];
+  HWND button = face.keyButtons[row - 1][column - 1];
   return IsWindow(button) ? button : HWND();
 }
 
@@ -257,7 +239,7 @@ void DrawKeyButton(const DRAWITEMSTRUCT* item) {
   if ((item->itemAction & ODA_FOCUS) && !(item->itemState & ODS_FOCUS)) return;
   if (item->CtlType != ODT_BUTTON || rc.right == 0 || rc.bottom == 0) return;
   HDC hdc = item->hDC;
-  if (!faceResourcesReady) CreateFaceResources(hdc);
+  if (!face.resourcesReady) CreateFaceResources(hdc);
 
   RECT key11{};
   if (!GetClientRect(KeyButtonFor(kKeyN), &key11)) key11 = rc;
@@ -350,6 +332,6 @@ void DrawKeyButton(const DRAWITEMSTRUCT* item) {
 
 LRESULT ORINBUTTONPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_ERASEBKGND) return 1;  // the owner draws the whole face
-  if (!systemButtonProc) return DefWindowProc(hwnd, message, wParam, lParam);
-  return CallWindowProc(systemButtonProc, hwnd, message, wParam, lParam);
+  if (!face.systemButtonProc) return DefWindowProc(hwnd, message, wParam, lParam);
+  return CallWindowProc(face.systemButtonProc, hwnd, message, wParam, lParam);
 }

@@ -129,7 +129,7 @@ void Paint(HWND hwnd) {
   GetWindowText(hwnd, text, sizeof text);
   PAINTSTRUCT ps;
   HDC hdc = BeginPaint(hwnd, &ps);
-  if (!faceResourcesReady) CreateFaceResources(hdc);
+  if (!face.resourcesReady) CreateFaceResources(hdc);
 
   RECT r;
   GetClientRect(hwnd, &r);
@@ -164,7 +164,7 @@ void Paint(HWND hwnd) {
       DrawMarkedFirstLetter(hdc, width, height, text, true);
       break;
     case 4321:  // square root
-      if (symbolFontAvailable)
+      if (face.symbolFontAvailable)
         DrawSquareRoot(hdc, width, height);
       else
         DrawPlain(hdc, width, text);

@@ -1,6 +1,12 @@
 // Accessibility and tool tips: what assistive technology (a screen reader) is told of the windows
 // of the program's own classes, which are drawn into images and say nothing by themselves, and
 // the text shown while the pointer rests on a window.
+//
+//   [x] a window's role (static text, push button), name, description and value, announced to
+//       a screen reader through Qt's accessibility bridge (AT-SPI); a value change is announced
+//   [x] tool tips on any window of the program's own classes
+//   [ ] roles other than static text and push button; focus and state events of their own
+//   [ ] accessibility of the standard controls beyond what Qt's widgets give them
 #pragma once
 
 #include "platform/types.h"

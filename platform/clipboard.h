@@ -3,6 +3,16 @@
 // and delayed rendering: a null handle announces a format, and a request for it (from another
 // program, or from our own GetClipboardData) reaches the owner as WM_RENDERFORMAT, which answers
 // with SetClipboardData. The owner gets WM_RENDERALLFORMATS before it is destroyed.
+//
+//   [x] OpenClipboard, CloseClipboard, EmptyClipboard, Set/GetClipboardData,
+//       IsClipboardFormatAvailable, RegisterClipboardFormat, GetClipboardFormatName,
+//       GetClipboardOwner, GetOpenClipboardWindow
+//   [x] CF_TEXT, CF_OEMTEXT and registered formats; WM_RENDERFORMAT, WM_RENDERALLFORMATS,
+//       WM_DESTROYCLIPBOARD
+//   [ ] CF_BITMAP (declared, never offered or read), CF_DIB, CF_METAFILEPICT and the other
+//       predefined formats
+//   [ ] EnumClipboardFormats, CountClipboardFormats; clipboard viewers (SetClipboardViewer,
+//       WM_DRAWCLIPBOARD, WM_CHANGECBCHAIN)
 #pragma once
 
 #include "platform/types.h"

@@ -1,6 +1,16 @@
 // The common dialogs: Open and Save As (Qt's file dialog) with filters, filter index, initial
 // directory, default extension, hide-read-only and overwrite prompt; Print (Qt's print dialog:
 // the CUPS printers when there are any, a PDF file otherwise) returning a printer device context.
+//
+//   [x] GetOpenFileName, GetSaveFileName: lpstrFilter, nFilterIndex, lpstrFile and its
+//       offsets, lpstrFileTitle, lpstrInitialDir, lpstrTitle, lpstrDefExt; OFN_OVERWRITEPROMPT
+//   [x] PrintDlg: PD_RETURNDC, PD_RETURNIC, PD_NOPAGENUMS, PD_NOSELECTION, nCopies,
+//       hDevMode and hDevNames blocks; CommDlgExtendedError
+//   [ ] OFN_READONLY, OFN_NOCHANGEDIR, OFN_PATHMUSTEXIST, OFN_FILEMUSTEXIST (accepted,
+//       ignored: Qt's dialog decides), lpstrCustomFilter
+//   [ ] PD_SELECTION, PD_PAGENUMS, PD_COLLATE, PD_PRINTTOFILE, PD_PRINTSETUP, PD_RETURNDEFAULT,
+//       PD_USEDEVMODECOPIES (accepted, ignored)
+//   [ ] hook procedures and custom templates; ChooseColor, ChooseFont, Find and Replace
 #pragma once
 
 #include "platform/types.h"

@@ -3,6 +3,23 @@
 // to their parent with WM_COMMAND (control id in wParam, the control in the low word of lParam,
 // the notification in the high word), ask it for colours with WM_CTLCOLOR and, when owner-drawn,
 // for their picture with WM_DRAWITEM.
+//
+//   [x] BUTTON: BS_PUSHBUTTON, BS_DEFPUSHBUTTON, BS_GROUPBOX, BS_OWNERDRAW; BM_GETSTATE,
+//       BM_SETSTATE, BM_SETSTYLE; BN_CLICKED
+//   [x] STATIC: SS_LEFT, SS_CENTER, SS_RIGHT, SS_SIMPLE, SS_LEFTNOWORDWRAP, SS_NOPREFIX,
+//       SS_ICON, the black, grey and white rectangles and frames
+//   [x] EDIT (one line): ES_LEFT, ES_CENTER, ES_RIGHT, ES_READONLY; EM_GETSEL, EM_SETSEL,
+//       EM_LIMITTEXT; EN_SETFOCUS, EN_KILLFOCUS, EN_CHANGE
+//   [x] LISTBOX: LBS_SORT; LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT,
+//       LB_SETCURSEL, LB_GETCURSEL, LB_GETTEXT, LB_GETTEXTLEN, LB_GETCOUNT
+//   [x] WM_CTLCOLOR for buttons, statics, edits, list boxes and dialogs; WM_DRAWITEM
+//   [ ] check boxes (BS_CHECKBOX, BS_AUTOCHECKBOX are drawn as push buttons; BM_GETCHECK and
+//       BM_SETCHECK answer 0), radio buttons, BS_3STATE; BN_DOUBLECLICKED
+//   [ ] ES_UPPERCASE, ES_AUTOHSCROLL (declared, ignored), multi-line edits, EM_REPLACESEL,
+//       EM_UNDO, EM_GETLINE, WM_CUT/WM_COPY/WM_PASTE/WM_CLEAR as messages, EN_MAXTEXT
+//   [ ] LBS_NOTIFY (declared, ignored): no LBN_SELCHANGE or LBN_DBLCLK; multiple selection,
+//       LB_FINDSTRING, LB_SELECTSTRING, LB_SETTOPINDEX
+//   [ ] COMBOBOX and SCROLLBAR classes; ODS_GRAYED and ODS_CHECKED are never set
 #pragma once
 
 #include "platform/types.h"

@@ -2,6 +2,9 @@
 // a Print dialog do once the layer has checked their arguments. The layer installs Qt's boxes
 // and dialogs; tests install scripted answers (tests/support/scripted_dialogs.h), so that no box
 // blocks them and the program's own code takes the same road either way.
+//
+//   [x] message boxes, beeps, Open and Save As, Print, each as one call of the host
+//   [ ] any other modal box: a dialog of a template runs in the dialog service itself
 #pragma once
 
 #include <string>

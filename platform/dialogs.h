@@ -3,6 +3,16 @@
 // its focus rule, the dialog keyboard (Tab and Shift+Tab between tab stops, Enter for the default
 // button, Escape for Cancel, Alt and the underlined letter of a button or static) and the
 // control access helpers.
+//
+//   [x] DialogBox, DialogBoxParam, DialogBoxIndirect, CreateDialog, CreateDialogParam,
+//       CreateDialogIndirect, EndDialog, IsDialogMessage, DefDlgProc
+//   [x] GetDlgItem, Set/GetDlgItemText, Set/GetDlgItemInt, SendDlgItemMessage,
+//       GetNextDlgTabItem, MapDialogRect, GetDialogBaseUnits; DM_GETDEFID, DM_SETDEFID
+//   [x] DS_ABSALIGN; the template's font (point size and face, "System" the system font)
+//   [ ] DS_SYSMODAL, DS_LOCALEDIT, DS_NOIDLEMSG, DS_MODALFRAME (declared, ignored; DS_SETFONT is
+//       implied by a point size)
+//   [ ] WM_NEXTDLGCTL, WM_GETDLGCODE; CheckDlgButton, CheckRadioButton, IsDlgButtonChecked;
+//       templates read from resource files
 #pragma once
 
 #include "platform/types.h"

@@ -3,6 +3,21 @@
 // bit-block transfers with raster operations, bitmaps and device capabilities.
 // Text is bytes in the character set of the selected font: Windows-1252 for ANSI fonts, code
 // page 437 for OEM fonts, the symbol encoding for symbol fonts.
+//
+//   [x] GetDC/BeginPaint contexts, CreateCompatibleDC, CreateDC, CreateIC, DeleteDC, SaveDC,
+//       RestoreDC, GdiFlush, GetDeviceCaps
+//   [x] stock objects, CreatePen, CreateSolidBrush, CreateHatchBrush, CreatePatternBrush,
+//       CreateFont, CreateFontIndirect, LoadBitmap, CreateCompatibleBitmap, SelectObject,
+//       DeleteObject, GetObject, SetBrushOrg, UnrealizeObject
+//   [x] colours and modes: Set/GetBkMode, Set/GetBkColor, Set/GetTextColor, Set/GetTextAlign,
+//       GetNearestColor; SetMapMode with window and viewport origins and extents, LPtoDP, DPtoLP
+//   [x] FillRect, FrameRect, Rectangle, Ellipse, Polygon, Polyline, MoveTo, LineTo, SetPixel,
+//       GetPixel, PatBlt, BitBlt, StretchBlt with raster operations
+//   [x] TextOut, DrawText, GetTextExtent, GetTextExtentPoint, GetTextMetrics, GetTextFace
+//   [ ] palettes (CreatePalette, SelectPalette, RealizePalette): the screen is true colour
+//   [ ] regions and clipping calls (CreateRectRgn, SelectClipRgn, IntersectClipRect)
+//   [ ] Arc, Pie, Chord, RoundRect, ExtTextOut, GrayString, DrawFocusRect, InvertRect
+//   [ ] device-independent bitmaps (SetDIBits, StretchDIBits) and metafiles
 #pragma once
 
 #include "platform/types.h"

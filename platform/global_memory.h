@@ -1,5 +1,11 @@
 // Global memory blocks as the clipboard and the windows use them: moveable, zero-filled and
 // discardable blocks behind 16-bit handles, locked to get at their bytes.
+//
+//   [x] GlobalAlloc, GlobalReAlloc (GMEM_MODIFY), GlobalLock, GlobalUnlock, GlobalSize,
+//       GlobalFlags, GlobalFree, GlobalDiscard, GlobalCompact; GMEM_MOVEABLE, GMEM_ZEROINIT,
+//       GMEM_DISCARDABLE and the discarded state
+//   [ ] GMEM_NOCOMPACT, GMEM_NODISCARD, GMEM_SHARE (accepted, ignored: one process, nothing
+//       moves); local memory (LocalAlloc and its kin); selectors and far pointers
 #pragma once
 
 #include "platform/types.h"

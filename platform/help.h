@@ -6,6 +6,11 @@
 // Forward, an Index button and a search field over all topics. Its title is "Numira Help - "
 // and the topic's title. Its size and place are kept in NUMIRA.INI, section "Help" (X, Y, Width,
 // Height), whenever it is closed.
+//
+//   [x] WinHelp: HELP_CONTEXT, HELP_QUIT, HELP_INDEX, HELP_HELPONHELP; an engine of the tests'
+//       own through SetHelpEngine
+//   [ ] HELP_KEY, HELP_PARTIALKEY, HELP_SETINDEX, HELP_CONTEXTPOPUP, HELP_MULTIKEY, secondary
+//       windows and help macros
 #pragma once
 
 #include "platform/types.h"

@@ -2,6 +2,16 @@
 // mnemonics, separators), the menu bar of a window, the menu messages (WM_INITMENU,
 // WM_INITMENUPOPUP, WM_MENUSELECT, WM_ENTERIDLE while a menu is open), item states, and
 // accelerator tables applied to key messages by TranslateAccelerator.
+//
+//   [x] LoadMenu, LoadMenuIndirect, CreateMenu, CreatePopupMenu, AppendMenu, DestroyMenu,
+//       SetMenu, GetMenu, GetSubMenu, GetMenuItemCount, GetMenuItemID, EnableMenuItem,
+//       CheckMenuItem, GetMenuState, DeleteMenu, DrawMenuBar, EndMenu, GetSystemMenu
+//   [x] MF_BYCOMMAND, MF_BYPOSITION, MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_POPUP,
+//       MF_SEPARATOR; WM_INITMENU, WM_INITMENUPOPUP, WM_MENUSELECT, WM_ENTERIDLE
+//   [x] LoadAccelerators, CreateAcceleratorTable, DestroyAcceleratorTable,
+//       TranslateAccelerator: FVIRTKEY with exact FSHIFT, FCONTROL and FALT, or a character
+//   [ ] InsertMenu, ModifyMenu, TrackPopupMenu, bitmap and owner-drawn items, WM_MENUCHAR
+//   [ ] FNOINVERT, MF_SYSMENU (declared, ignored: no menu is highlighted by an accelerator)
 #pragma once
 
 #include "platform/types.h"

@@ -2,6 +2,11 @@
 // button chosen; with no caption it is captioned "Error"; while a window of the program is kept on
 // top (the splash), so is the box. Boxes and beeps go through the dialog
 // host (platform/dialog_host.h), where tests install scripted answers so that no box blocks them.
+//
+//   [x] MB_OK, MB_OKCANCEL, MB_ABORTRETRYIGNORE, MB_YESNOCANCEL, MB_YESNO, MB_RETRYCANCEL; the
+//       four icons and the beep of each; MB_DEFBUTTON1..3; MB_SYSTEMMODAL (kept on top,
+//       without owner); MessageBeep
+//   [ ] MB_TASKMODAL (taken as application modal), MB_HELP, MB_USERICON
 #pragma once
 
 #include "platform/types.h"

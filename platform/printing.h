@@ -1,6 +1,11 @@
 // Printing: the printer device context's escapes (abort procedure, start document, new page, end
 // document) and their function forms. Pages are painted with QPainter on the printer; page size,
 // resolution and font metrics come from the printer (GetDeviceCaps, GetTextMetrics).
+//
+//   [x] Escape: SETABORTPROC, STARTDOC, NEWFRAME, ENDDOC, ABORTDOC; SetAbortProc, StartDoc
+//       (lpszDocName, lpszOutput), StartPage, EndPage, EndDoc, AbortDoc; SP_ error codes
+//   [ ] the other escapes (QUERYESCSUPPORT, NEXTBAND and banding, GETPHYSPAGESIZE,
+//       GETPRINTINGOFFSET, SETCOPYCOUNT); ResetDC, device modes beyond PrintDlg's block
 #pragma once
 
 #include "platform/types.h"

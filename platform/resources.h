@@ -2,6 +2,13 @@
 // are C++ data that the program hands over at start-up; the string table is the core's; bitmaps,
 // icons and cursors are the images of resources/images/ built into the program; resources of
 // other types (the click sound) are files built in beside them, read as bytes.
+//
+//   [x] dialog templates, menus and accelerator tables handed over as data; LoadString from
+//       the core's string table; bitmaps, icons and cursors built in; FindResource,
+//       SizeofResource, LoadResource, LockResource, UnlockResource, FreeResource for built-in
+//       files by type and name
+//   [ ] resources read from a file (.RES or an executable's resource section), RT_RCDATA,
+//       version resources, fonts as resources, LoadModule
 #pragma once
 
 #include "platform/dialogs.h"

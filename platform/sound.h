@@ -1,6 +1,11 @@
 // The sound service: sndPlaySound of the multimedia system, on the desktop's sound server
 // (PulseAudio, or PipeWire through its PulseAudio interface), and whether such a server answers.
 // Plain declarations; no Qt.
+//
+//   [x] sndPlaySound of a RIFF WAVE file in memory (SND_MEMORY), SND_ASYNC and SND_SYNC;
+//       whether a sound server answers
+//   [ ] sound files by name, sounds named in the settings, SND_LOOP, SND_NOSTOP, SND_NODEFAULT
+//       (no default sound is ever played), waveOut and MIDI
 #pragma once
 
 #include "platform/types.h"

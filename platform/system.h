@@ -5,6 +5,15 @@
 // desktop asks for a dark or high-contrast scheme, and the entry
 // point that sets up the application and finds a first copy already running for this user on this
 // display.
+//
+//   [x] GetTickCount, GetModuleFileName, GetModuleHandle, GetWindowsDirectory, GetUserFolder,
+//       GetVersion, GetWinFlags, GetFreeSpace, GetFreeMemory, GetCurrentDiskFreeSpace,
+//       GetDiskFreeSpace, GetHeapSpaces, LoadLibrary, FreeLibrary, GetProcAddress (by name; by
+//       ordinal too in the built-in USER and MMSYSTEM), SetErrorMode (kept, no effect),
+//       OpenFile with OF_EXIST, WinExec, RunWinMain
+//   [ ] OpenFile's other styles (it finds a file, never opens one), _lopen and its kin,
+//       GetProcAddress by ordinal in a real library, the profile calls (the core's profile
+//       service has them), DOS calls
 #pragma once
 
 #include <string>

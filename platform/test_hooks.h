@@ -2,6 +2,10 @@
 // report (so the two-colour paths can be tested), simulated input that takes the same road as
 // real input, and a way to let the system reclaim discardable memory. Scripted answers for the
 // boxes and common dialogs are a dialog host of the tests' own (tests/support/scripted_dialogs.h).
+//
+//   [x] reported device capabilities, simulated keys and clicks through the real input road,
+//       reclaiming discardable memory
+//   [ ] anything a user could reach: nothing here runs unless a test calls it
 #pragma once
 
 #include <cstdint>

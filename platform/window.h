@@ -2,6 +2,30 @@
 // destruction, the message queue and loop, painting, geometry, focus, keyboard and mouse input as
 // messages, cursors and icons. Message numbers and constants are those the windows of the program
 // were written against. Plain declarations; the implementation is on Qt Widgets.
+//
+//   [x] RegisterClass, UnregisterClass, GetClassInfo, Get/SetClassWord, GetClassName;
+//       CreateWindow, DestroyWindow, IsWindow, DefWindowProc, CallWindowProc
+//   [x] SendMessage, PostMessage, PeekMessage, GetMessage, WaitMessage, TranslateMessage,
+//       DispatchMessage, PostQuitMessage, GetMessageTime
+//   [x] InvalidateRect, ValidateRect, GetUpdateRect, UpdateWindow, BeginPaint, EndPaint, GetDC,
+//       ReleaseDC; ShowWindow (the SW_ values here), MoveWindow, SetWindowPos,
+//       BringWindowToTop, geometry, parents, FindWindow, GetWindowWord, window texts,
+//       enabling, focus, activation, capture, GetKeyState, GetAsyncKeyState, cursors, icons,
+//       GetSystemMetrics
+//   [x] styles WS_CHILD, WS_POPUP, WS_OVERLAPPED(WINDOW), WS_CAPTION, WS_SYSMENU, WS_THICKFRAME,
+//       WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_VISIBLE, WS_DISABLED, WS_TABSTOP, WS_GROUP; classes
+//       CS_DBLCLKS, CS_HREDRAW, CS_VREDRAW
+//   [x] messages sent: WM_CREATE, WM_DESTROY, WM_NCCREATE, WM_NCDESTROY, WM_PAINT,
+//       WM_ERASEBKGND, WM_ICONERASEBKGND, WM_SIZE, WM_GETMINMAXINFO, WM_CLOSE, WM_SETCURSOR,
+//       WM_SETFOCUS, WM_KILLFOCUS, WM_ACTIVATEAPP, WM_ENABLE, WM_KEYDOWN, WM_KEYUP, WM_CHAR,
+//       WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR, the left and right button messages, WM_MOUSEMOVE,
+//       WM_LBUTTONDBLCLK, WM_SYSCOMMAND, WM_QUERYDRAGICON, WM_QUERYENDSESSION, WM_ENDSESSION
+//   [ ] messages declared but never sent: WM_ACTIVATE, WM_MOVE, WM_SHOWWINDOW, WM_POWER,
+//       WM_COMPACTING, WM_WININICHANGE (the program's handlers of them wait for nothing)
+//   [ ] scroll bars (WS_HSCROLL, WS_VSCROLL on plain windows; SetScrollPos, ScrollWindow),
+//       timers (SetTimer, WM_TIMER), hooks, window properties, Set/GetWindowLong,
+//       SetWindowWord, MDI, WM_NCHITTEST and the other non-client messages, WM_MOUSEWHEEL,
+//       WM_DROPFILES; CS_OWNDC and CS_GLOBALCLASS are accepted and ignored
 #pragma once
 
 #include "platform/types.h"

@@ -30,10 +30,6 @@ BOOL EDITCF(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL ANNUITYDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL GRAPHDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Set while the schedule window exists: a fault of a computation of its own is reported in a box
-// and closes it.
-extern bool ScheduleWindowOpen;
-
 // A render request of the clipboard (WM_RENDERFORMAT) for CF_TEXT, CF_OEMTEXT or "Csv": true
 // when a schedule copy was pending and its text was placed on the clipboard. The text is built
 // from the copy's snapshot, whatever the registers hold now.

@@ -87,7 +87,7 @@ bool RenderScheduleFormat(UINT format) {
   std::optional<std::string> text =
       BuildScheduleText(kind, &pendingCopy.snapshot, pendingCopy.header, scheduleWindow.rows);
   // Outside the schedule window the rows are only a cache of the snapshot.
-  if (!ScheduleWindowOpen) scheduleWindow.rows.Release();
+  if (!scheduleWindow.open) scheduleWindow.rows.Release();
   SetCursor(old);
   if (!text) return false;
   HGLOBAL block = TextBlock(*text);
@@ -96,7 +96,7 @@ bool RenderScheduleFormat(UINT format) {
 
 void DropPendingCopy() {
   pendingCopy = PendingCopy{};
-  if (!ScheduleWindowOpen) scheduleWindow.rows.Release();
+  if (!scheduleWindow.open) scheduleWindow.rows.Release();
 }
 
 bool ScheduleCopyPending() {

@@ -12,7 +12,6 @@
 #include "strings/string_table.h"
 
 ScheduleWindowState scheduleWindow;
-bool ScheduleWindowOpen = false;
 
 namespace {
 
@@ -177,7 +176,7 @@ BOOL ANNUITYDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       scheduleWindow.window = dialog;
-      ScheduleWindowOpen = true;
+      scheduleWindow.open = true;
       scheduleWindow.staticBrush = MakeDialogPatternBrush();
       try {
         if (!StartUp(dialog)) return FALSE;
@@ -216,7 +215,7 @@ BOOL ANNUITYDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       DeleteObject(scheduleWindow.staticBrush);
       scheduleWindow.staticBrush = HBRUSH();
       scheduleWindow.window = HWND();
-      ScheduleWindowOpen = false;
+      scheduleWindow.open = false;
       mainWindowState.BusyCursor = false;
       return FALSE;
   }

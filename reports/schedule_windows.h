@@ -17,6 +17,9 @@ struct ScheduleWindowState {
   HWND window;  // the schedule window, 0 while closed
   ScheduleRowStore rows;
   HBRUSH staticBrush;  // the "DLGBK" pattern (or light gray) behind the statics
+  // Set while the schedule window exists: a fault of a computation of its own is reported in a
+  // box and closes it.
+  bool open = false;
 };
 extern ScheduleWindowState scheduleWindow;
 

@@ -6,7 +6,8 @@
 #include "platform/windows.h"
 
 extern const MenuTemplate kMainMenu;
-extern const AcceleratorTemplate kAcceleratorTable;
+// Accelerator table 12, made from the keystrokes of the key table and those of the commands.
+const AcceleratorTemplate& AcceleratorTable();
 // The Tape window's keys ("TAPE"): Copy, Select All and Clear.
 extern const AcceleratorTemplate kTapeAccelerators;
 // The register viewers and the register editors.

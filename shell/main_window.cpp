@@ -349,7 +349,7 @@ void DrawMinimized(HWND hwnd, HDC hdc, RECT r) {
 LRESULT OnPaint(HWND hwnd) {
   PAINTSTRUCT ps;
   HDC hdc = BeginPaint(hwnd, &ps);
-  if (!faceResourcesReady) CreateFaceResources(hdc);
+  if (!face.resourcesReady) CreateFaceResources(hdc);
   RECT client;
   GetClientRect(hwnd, &client);
   FillBackground(hdc, client);
@@ -363,7 +363,7 @@ LRESULT OnPaint(HWND hwnd) {
 LRESULT OnEraseBackground(HWND hwnd, HDC hdc) {
   if (IsIconic(hwnd)) return 1;
   if (mainWindowState.EraseCount++ == 0) {
-    if (!faceResourcesReady) CreateFaceResources(hdc);
+    if (!face.resourcesReady) CreateFaceResources(hdc);
     RECT client;
     GetClientRect(hwnd, &client);
     FillBackground(hdc, client);
@@ -605,7 +605,7 @@ bool RefreshViewers() {
 // for the thousands separator, "#" for the decimal character), which then become the new ones.
 void RefreshIntlSettings() {
   char text[121] = "";
-  if (displayWindow) GetWindowText(displayWindow, text, sizeof text);
+  if (face.displayWindow) GetWindowText(face.displayWindow, text, sizeof text);
   char thousands = IntlCharacter("sThousand", machine.thousandsSeparator);
   if (thousands != machine.thousandsSeparator) {
     if (thousands == '$') return;
@@ -629,7 +629,7 @@ void RefreshIntlSettings() {
     }
   }
   *out = 0;
-  if (displayWindow) SetWindowText(displayWindow, text);
+  if (face.displayWindow) SetWindowText(face.displayWindow, text);
   char currency = IntlCharacter("sCurrency", machine.currencySymbol);
   if (currency != 0) machine.currencySymbol = currency;
 }

@@ -94,8 +94,8 @@ void ReadSettings(Placement* saved) {
   // Until the user chooses, the face follows the desktop's wish for contrast at each start.
   options.HighContrastChosen = values.highContrastFace.has_value();
   options.HighContrast = values.highContrastFace.value_or(DesktopAsksForContrast());
-  CopyName(requestedFaceName, values.requestedFaceName);
-  CopyName(symbolFaceName, values.symbolFaceName);
+  CopyName(face.requestedFaceName, values.requestedFaceName);
+  CopyName(face.symbolFaceName, values.symbolFaceName);
 
   char state[4096];
   StateFilePath(state, sizeof state);
@@ -131,9 +131,9 @@ void WriteSettings(HWND mainWindow) {
   values.useAsWinCalc = options.UseAsWinCalc;
   values.keepTape = options.KeepTape;
   if (options.HighContrastChosen) values.highContrastFace = options.HighContrast;
-  values.requestedFaceName = requestedFaceName;
-  values.faceNameInUse = faceNameInUse;
-  values.symbolFaceName = symbolFaceName;
+  values.requestedFaceName = face.requestedFaceName;
+  values.faceNameInUse = face.faceNameInUse;
+  values.symbolFaceName = face.symbolFaceName;
   SettingsName ini;
   // Failures of the settings write are not reported; the state file's are.
   WriteSettingsFile(ini.text, values);

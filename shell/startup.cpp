@@ -156,7 +156,7 @@ bool RegisterWindowClasses() {
   // cursor.
   WNDCLASS button;
   if (!GetClassInfo(HINSTANCE(), StringText(kTextButtonClass), &button)) return false;
-  systemButtonProc = button.lpfnWndProc;
+  face.systemButtonProc = button.lpfnWndProc;
   button.hInstance = startup.AppInstance;
   button.lpfnWndProc = ORINBUTTONPROC;
   if (HCURSOR hand = LoadCursor(startup.AppInstance, StringText(kTextHandCursor)))

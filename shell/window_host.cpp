@@ -11,38 +11,39 @@
 namespace {
 
 bool DisplayExists() {
-  return displayWindow && IsWindow(displayWindow);
+  return face.displayWindow && IsWindow(face.displayWindow);
 }
 
 void SetText(const char* text) {
-  if (DisplayExists()) SendMessage(displayWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+  if (DisplayExists())
+    SendMessage(face.displayWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
 }
 
 // While an exponent is keyed its magnitude comes with the sign flag; a formatted value brings
 // its own sign.
 void SetExponentField(int16_t value, bool negative) {
   if (DisplayExists())
-    SendMessage(displayWindow, CDM_SETEXPONENT, static_cast<WPARAM>(value), negative ? 1 : 0);
+    SendMessage(face.displayWindow, CDM_SETEXPONENT, static_cast<WPARAM>(value), negative ? 1 : 0);
 }
 
 void ClearExponentField() {
-  if (DisplayExists()) SendMessage(displayWindow, CDM_CLEAREXPONENT, 0, 0);
+  if (DisplayExists()) SendMessage(face.displayWindow, CDM_CLEAREXPONENT, 0, 0);
 }
 
 // False until the display exists: the engine then keeps the word for the display's creation.
 bool SetWord(uint16_t word) {
   if (!DisplayExists()) return false;
-  SendMessage(displayWindow, CDM_SETANNUNCIATORS, word, 0);
+  SendMessage(face.displayWindow, CDM_SETANNUNCIATORS, word, 0);
   return true;
 }
 
 uint16_t GetWord() {
   if (!DisplayExists()) return machine.annunciators & 0x3C;
-  return static_cast<uint16_t>(SendMessage(displayWindow, CDM_GETANNUNCIATORS, 0, 0));
+  return static_cast<uint16_t>(SendMessage(face.displayWindow, CDM_GETANNUNCIATORS, 0, 0));
 }
 
 void Repaint() {
-  if (DisplayExists()) UpdateWindow(displayWindow);
+  if (DisplayExists()) UpdateWindow(face.displayWindow);
 }
 
 void Beep(unsigned sound) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/handlers.h"
 #include "engine_fixture.h"
@@ -164,6 +166,37 @@ TEST_F(Dispatcher, PrefixKeys) {
   EXPECT_EQ(machine.prefix, 0);
 }
 
+// Every shifted key that has no function of its own: the prefix is dropped and the key acts as
+// without it, or does nothing at all; either way no prefix is left for the next key.
+TEST_F(Dispatcher, ShiftedKeysWithoutAFunctionDropThePrefix) {
+  const struct {
+    const char* keys;
+    const char* display;
+  } cases[] = {
+      {"1 f EEX 2", " 1.  002"},  // not FIX 2
+      {"1 f CHS 2", "-12."},
+      {"7 ENTER 2 g /", " 3.50"},
+      {"7 ENTER 2 f *", " 14.00"},
+      {"7 ENTER 2 g *", " 14.00"},
+      {"7 ENTER 2 f -", " 5.00"},
+      {"7 ENTER 2 g -", " 5.00"},
+      {"7 ENTER 2 f +", " 9.00"},
+      {"7 ENTER 2 g +", " 9.00"},
+      {"4 f STO 1 CLx RCL 1", " 4.00"},
+      {"4 STO 1 CLx g RCL 1", " 4.00"},
+      // Nothing at all: the number being keyed goes on.
+      {"5 g 9 3", " 53."},
+      {"5 ENTER 6 f Rv 1", " 61."},
+      {"5 f S+ 1", " 51."},
+  };
+  for (const auto& c : cases) {
+    ResetEngine();
+    Keys(c.keys);
+    EXPECT_EQ(Display(), c.display) << c.keys;
+    EXPECT_EQ(machine.prefix, 0) << c.keys;
+  }
+}
+
 TEST_F(Dispatcher, FixSciAndModes) {
   Keys("1 2 3 4 5 FIX4");
   EXPECT_EQ(Display(), " 12,345.0000");
@@ -186,6 +219,19 @@ TEST_F(Dispatcher, FixSciAndModes) {
   SetAnnunciators(0x0C);
   EXPECT_TRUE(machine.beginMode);
   EXPECT_FALSE(machine.monthDayYear);
+}
+
+// FIX takes every number of decimals from 0 to 9: 2000 / 3 rounded as printf rounds it, with the
+// decimal point kept when there are no decimals.
+TEST_F(Dispatcher, FixShowsZeroToNineDecimals) {
+  for (int d = 0; d <= 9; ++d) {
+    ResetEngine();
+    Keys("2 0 0 0 ENTER 3 / FIX" + std::to_string(d));
+    char expected[32];
+    std::snprintf(expected, sizeof expected, " %.*f%s", d, 2000.0 / 3, d == 0 ? "." : "");
+    EXPECT_EQ(Display(), expected) << d;
+    EXPECT_EQ(machine.displayDigits, d);
+  }
 }
 
 TEST_F(Dispatcher, FirstKeyTakesTheModesFromTheDisplay) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,70 @@ TEST(KeyTable, LabelsExistAndEveryLabelledFunctionHasAName) {
     }
     EXPECT_EQ(key.gName != nullptr, key.gLabel != 0) << key.code;
     EXPECT_TRUE(key.plain && key.withF && key.withG) << key.code;
+  }
+}
+
+// The calculator's keys as its keyboard is printed, written out here: code, face label, the
+// yellow label above, the blue label below ("" where there is none) and the digit on the face.
+TEST(KeyTable, EveryKeyHasThePrintedLabelsAndDigit) {
+  const struct {
+    int code;
+    const char *face, *f, *g;
+    int digit;
+  } printed[] = {
+      {11, "&n", "AMORT", "12 x", -1},
+      {12, "&i", "INT", "12 \xF7", -1},
+      {13, "&PV", "NPV", "CFo", -1},
+      {14, "P&MT", "RND", "CFj", -1},
+      {15, "F&V", "IRR", "Nj", -1},
+      {16, "C&HS", "", "DATE", -1},
+      {17, "7", "", "BEG", 7},
+      {18, "8", "", "END", 8},
+      {19, "9", "", "", 9},
+      {10, "\xF7", "", "", -1},
+      {21, "&Y^X", "PRICE", "Sq Rt", -1},
+      {22, "1/&X", "YTM", "e^x", -1},
+      {23, "%&T", "SL", "LN", -1},
+      {24, "&D%", "SOYD", "FRAC", -1},
+      {25, "&%", "DB", "INTG", -1},
+      {26, "&EEX", "", "dt DYS", -1},
+      {27, "4", "", "D.MY", 4},
+      {28, "5", "", "M.DY", 5},
+      {29, "6", "", "x w", 6},
+      {20, "x", "", "", -1},
+      {31, "R/S", "P/R", "PSE", -1},
+      {32, "SST", "S", "BST", -1},
+      {33, "do&Wn", "PRGM", "GTO", -1},
+      {34, "X&<->Y", "FIN", "x<=y", -1},
+      {35, "&CLx", "REG", "x=0", -1},
+      {36, "ENTER", "PREFIX", "LST x", -1},
+      {37, "1", "", "x, r", 1},
+      {38, "2", "", "y, r", 2},
+      {39, "3", "", "n!", 3},
+      {30, "-", "", "", -1},
+      {41, "Off", "", "", -1},
+      {42, "f", "", "", -1},
+      {43, "g", "", "", -1},
+      {44, "&Sto", "", "", -1},
+      {45, "&Rcl", "", "", -1},
+      {47, "0", "", "x", 0},
+      {48, "\x95", "", "s", -1},
+      {49, "S+", "", "S-", -1},
+      {40, "+", "", "", -1},
+  };
+  ASSERT_EQ(std::size(printed), static_cast<size_t>(kKeyCount));
+  for (const auto& p : printed) {
+    SCOPED_TRACE(p.code);
+    const KeyInfo* key = FindKey(p.code);
+    ASSERT_TRUE(key);
+    EXPECT_STREQ(StringText(p.code), p.face);
+    EXPECT_STREQ(key->fLabel ? StringText(key->fLabel) : "", p.f);
+    EXPECT_STREQ(key->gLabel ? StringText(key->gLabel) : "", p.g);
+    EXPECT_EQ(key->digit, p.digit);
+    EXPECT_EQ(DigitOf(p.code), p.digit);
+    if (p.digit >= 0) {
+      EXPECT_EQ(KeyOfDigit(p.digit), p.code);
+    }
   }
 }
 

@@ -21,7 +21,7 @@ constexpr double kTextMinimum = 4.5;
 
 // The g label of key 11 ("12 x").
 HWND FirstGLabel() {
-  return gLabels[0][0];
+  return face.gLabels[0][0];
 }
 
 double Channel(int value) {

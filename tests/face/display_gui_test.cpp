@@ -20,7 +20,7 @@ std::string WindowText(HWND hwnd) {
 }
 
 void SetText(const std::string& text) {
-  SendMessage(displayWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  SendMessage(face.displayWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 TEST_F(DisplayTest, TakesTextsUpTo127Characters) {
@@ -28,27 +28,27 @@ TEST_F(DisplayTest, TakesTextsUpTo127Characters) {
   const std::string longest(127, '8');
   SetText(longest);
   EXPECT_EQ(displayState.shownText, longest);
-  EXPECT_EQ(WindowText(displayWindow), longest);
+  EXPECT_EQ(WindowText(face.displayWindow), longest);
 
   Pump();
   SetText(std::string(128, '8'));
   EXPECT_STREQ(displayState.shownText, "");
-  EXPECT_EQ(WindowText(displayWindow), "");
+  EXPECT_EQ(WindowText(face.displayWindow), "");
   // The screen changes only at the next repaint: nothing was invalidated.
   RECT update;
-  EXPECT_FALSE(GetUpdateRect(displayWindow, &update, FALSE));
+  EXPECT_FALSE(GetUpdateRect(face.displayWindow, &update, FALSE));
 }
 
 TEST_F(DisplayTest, AChangeRepaintsOnlyInsideTheFrame) {
   MakeFace(400, 300);
   RECT client;
-  GetClientRect(displayWindow, &client);
+  GetClientRect(face.displayWindow, &client);
   const UINT messages[] = {WM_SETTEXT, CDM_SETEXPONENT, CDM_CLEAREXPONENT, CDM_SETANNUNCIATORS};
   for (UINT message : messages) {
     Pump();
-    SendMessage(displayWindow, message, 1, reinterpret_cast<LPARAM>("1.00"));
+    SendMessage(face.displayWindow, message, 1, reinterpret_cast<LPARAM>("1.00"));
     RECT update;
-    ASSERT_TRUE(GetUpdateRect(displayWindow, &update, FALSE)) << message;
+    ASSERT_TRUE(GetUpdateRect(face.displayWindow, &update, FALSE)) << message;
     EXPECT_EQ(update.left, 2);
     EXPECT_EQ(update.top, 2);
     EXPECT_EQ(update.right, client.right - 2);
@@ -70,14 +70,15 @@ TEST_F(DisplayTest, ExponentFieldForms) {
       {123, 0, "  123 "}, {0, 0, "  000 "},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SendMessage(displayWindow, CDM_SETEXPONENT, static_cast<WPARAM>(c.value), c.negative),
-              0);
+    EXPECT_EQ(
+        SendMessage(face.displayWindow, CDM_SETEXPONENT, static_cast<WPARAM>(c.value), c.negative),
+        0);
     EXPECT_TRUE(displayState.exponentVisible);
     char field[16];
     FormatExponentField(field, sizeof field);
     EXPECT_STREQ(field, c.field) << c.value << " " << c.negative;
   }
-  SendMessage(displayWindow, CDM_CLEAREXPONENT, 0, 0);
+  SendMessage(face.displayWindow, CDM_CLEAREXPONENT, 0, 0);
   EXPECT_FALSE(displayState.exponentVisible);
   EXPECT_EQ(displayState.shownExponentSign, ' ');
 }
@@ -100,20 +101,20 @@ bool SlotInked(HWND display, int slot) {
 TEST_F(DisplayTest, DrawsTheSixAnnunciatorsButReportsOnlyTheModes) {
   MakeFace(400, 300);
   SetText("");
-  SendMessage(displayWindow, CDM_SETANNUNCIATORS, 0x3F, 0);
-  EXPECT_EQ(SendMessage(displayWindow, CDM_GETANNUNCIATORS, 0, 0), 0x3C);
+  SendMessage(face.displayWindow, CDM_SETANNUNCIATORS, 0x3F, 0);
+  EXPECT_EQ(SendMessage(face.displayWindow, CDM_GETANNUNCIATORS, 0, 0), 0x3C);
   Pump();
   for (int slot = 0; slot < 7; ++slot)
-    EXPECT_EQ(SlotInked(displayWindow, slot), slot != 5) << slot;
+    EXPECT_EQ(SlotInked(face.displayWindow, slot), slot != 5) << slot;
 
-  SendMessage(displayWindow, CDM_SETANNUNCIATORS, 0x03, 0);
-  EXPECT_EQ(SendMessage(displayWindow, CDM_GETANNUNCIATORS, 0, 0), 0);
+  SendMessage(face.displayWindow, CDM_SETANNUNCIATORS, 0x03, 0);
+  EXPECT_EQ(SendMessage(face.displayWindow, CDM_GETANNUNCIATORS, 0, 0), 0);
 
   // Bits above PRGM show nothing.
-  SendMessage(displayWindow, CDM_SETANNUNCIATORS, 0xFFC0, 0);
+  SendMessage(face.displayWindow, CDM_SETANNUNCIATORS, 0xFFC0, 0);
   Pump();
   for (int slot = 0; slot < 7; ++slot)
-    EXPECT_FALSE(SlotInked(displayWindow, slot)) << slot;
+    EXPECT_FALSE(SlotInked(face.displayWindow, slot)) << slot;
 }
 
 TEST_F(DisplayTest, AWordSetBeforeTheDisplayExistsIsShownAtCreation) {
@@ -121,7 +122,7 @@ TEST_F(DisplayTest, AWordSetBeforeTheDisplayExistsIsShownAtCreation) {
   MakeFace(400, 300);
   EXPECT_EQ(displayState.shownAnnunciators, 0x24);
   EXPECT_EQ(pendingAnnunciators, 0);
-  EXPECT_EQ(SendMessage(displayWindow, CDM_GETANNUNCIATORS, 0, 0), 0x24);
+  EXPECT_EQ(SendMessage(face.displayWindow, CDM_GETANNUNCIATORS, 0, 0), 0x24);
 }
 
 TEST_F(DisplayTest, APendingWordOfZeroLeavesTheDisplayWithoutAnnunciators) {
@@ -136,28 +137,28 @@ TEST_F(DisplayTest, IsALightPanelSunkIntoTheFace) {
   SetText("");
   Pump();
   RECT r;
-  GetClientRect(displayWindow, &r);
-  EXPECT_EQ(Pixel(displayWindow, r.right / 2, r.bottom / 2), RGB(192, 192, 192));
-  EXPECT_EQ(Pixel(displayWindow, 1, r.bottom / 2), RGB(64, 64, 64));               // left
-  EXPECT_EQ(Pixel(displayWindow, r.right / 2, 1), RGB(64, 64, 64));                // top
-  EXPECT_EQ(Pixel(displayWindow, r.right - 1, r.bottom / 2), RGB(255, 255, 255));  // right
-  EXPECT_EQ(Pixel(displayWindow, r.right / 2, r.bottom - 1), RGB(255, 255, 255));  // bottom
-  EXPECT_EQ(Pixel(displayWindow, 2, r.bottom / 2), RGB(192, 192, 192));
+  GetClientRect(face.displayWindow, &r);
+  EXPECT_EQ(Pixel(face.displayWindow, r.right / 2, r.bottom / 2), RGB(192, 192, 192));
+  EXPECT_EQ(Pixel(face.displayWindow, 1, r.bottom / 2), RGB(64, 64, 64));               // left
+  EXPECT_EQ(Pixel(face.displayWindow, r.right / 2, 1), RGB(64, 64, 64));                // top
+  EXPECT_EQ(Pixel(face.displayWindow, r.right - 1, r.bottom / 2), RGB(255, 255, 255));  // right
+  EXPECT_EQ(Pixel(face.displayWindow, r.right / 2, r.bottom - 1), RGB(255, 255, 255));  // bottom
+  EXPECT_EQ(Pixel(face.displayWindow, 2, r.bottom / 2), RGB(192, 192, 192));
 }
 
 // The height of the font the display fits to the current text within `room` pixels.
 int FittedHeight(const char* exponent, int room) {
-  HDC hdc = GetDC(displayWindow);
+  HDC hdc = GetDC(face.displayWindow);
   HFONT font = SelectDisplayFont(hdc, exponent, room);
   SelectObject(hdc, HFONT(GetStockObject(SYSTEM_FONT)));
   LOGFONT lf;
   GetObject(font, sizeof lf, &lf);
-  ReleaseDC(displayWindow, hdc);
+  ReleaseDC(face.displayWindow, hdc);
   return lf.lfHeight;
 }
 
 int WidthAt(int height, const char* text) {
-  HDC hdc = GetDC(displayWindow);
+  HDC hdc = GetDC(face.displayWindow);
   TEXTMETRIC tm;
   SelectObject(hdc, face.fontDigit);
   GetTextMetrics(hdc, &tm);
@@ -171,19 +172,19 @@ int WidthAt(int height, const char* text) {
   int width = LOWORD(GetTextExtent(hdc, text, -1)) + LOWORD(GetTextExtent(hdc, " ", 1));
   SelectObject(hdc, HFONT(GetStockObject(SYSTEM_FONT)));
   DeleteObject(font);
-  ReleaseDC(displayWindow, hdc);
+  ReleaseDC(face.displayWindow, hdc);
   return width;
 }
 
 TEST_F(DisplayTest, FitsTheFontToTheText) {
   MakeFace(400, 300);
-  HDC hdc = GetDC(displayWindow);
+  HDC hdc = GetDC(face.displayWindow);
   SelectObject(hdc, face.fontDigit);
   TEXTMETRIC digit;
   GetTextMetrics(hdc, &digit);
-  ReleaseDC(displayWindow, hdc);
+  ReleaseDC(face.displayWindow, hdc);
   RECT r;
-  GetClientRect(displayWindow, &r);
+  GetClientRect(face.displayWindow, &r);
   const int room = r.right - 8;
 
   SetText("1.00");
@@ -210,15 +211,15 @@ TEST_F(DisplayTest, FitsTheFontToTheText) {
 TEST_F(DisplayTest, FittedFontsAreKeptAndStillFitTheTextShownNow) {
   MakeFace(400, 300);
   RECT r;
-  GetClientRect(displayWindow, &r);
+  GetClientRect(face.displayWindow, &r);
   const int room = r.right - 8;
   const char* wide = "-1,234,567,890.123456789";
   SetText(wide);
-  HDC hdc = GetDC(displayWindow);
+  HDC hdc = GetDC(face.displayWindow);
   HFONT first = SelectDisplayFont(hdc, nullptr, room);
   HFONT again = SelectDisplayFont(hdc, nullptr, room);
   SelectObject(hdc, HFONT(GetStockObject(SYSTEM_FONT)));
-  ReleaseDC(displayWindow, hdc);
+  ReleaseDC(face.displayWindow, hdc);
   EXPECT_EQ(first, again) << "the same text in the same room takes the font it took";
 
   // The same texts fit the same heights in either order, fitted fresh or from the kept ones.
@@ -242,10 +243,10 @@ TEST_F(DisplayTest, FittedFontsAreKeptAndStillFitTheTextShownNow) {
 
 TEST_F(DisplayTest, AClickOpensItsTopicOnlyInHelpMode) {
   MakeFace(400, 300);
-  EXPECT_EQ(SendMessage(displayWindow, WM_LBUTTONDOWN, 0, 0), 0);
+  EXPECT_EQ(SendMessage(face.displayWindow, WM_LBUTTONDOWN, 0, 0), 0);
   EXPECT_FALSE(helpState.HelpMode);
   helpState.HelpMode = true;
-  EXPECT_EQ(SendMessage(displayWindow, WM_LBUTTONDOWN, 0, 0), 1);
+  EXPECT_EQ(SendMessage(face.displayWindow, WM_LBUTTONDOWN, 0, 0), 1);
   EXPECT_FALSE(helpState.HelpMode);
   EXPECT_EQ(face_test::HelpTopics(), std::vector<DWORD>{5003});
 }

@@ -71,7 +71,7 @@ inline void RegisterClassesOnce() {
   // OrinButton: the system button with the face's procedure in front of it.
   WNDCLASS button;
   GetClassInfo(HINSTANCE(), "BUTTON", &button);
-  systemButtonProc = button.lpfnWndProc;
+  face.systemButtonProc = button.lpfnWndProc;
   button.lpfnWndProc = ORINBUTTONPROC;
   button.lpszClassName = "OrinButton";
   RegisterClass(&button);
@@ -92,23 +92,23 @@ class FaceWindowTest : public ::testing::Test {
     face.fLabelColor = RGB(255, 255, 0);
     face.gLabelColor = RGB(30, 0, 255);
     options.HighContrast = false;
-    std::strcpy(requestedFaceName, "Arial");
-    std::strcpy(symbolFaceName, "Symbol");
+    std::strcpy(face.requestedFaceName, "Arial");
+    std::strcpy(face.symbolFaceName, "Symbol");
   }
 
   void TearDown() override {
-    if (faceResourcesReady) ReleaseFaceResources();
+    if (face.resourcesReady) ReleaseFaceResources();
     if (parent) DestroyWindow(parent);
     parent = HWND();
     startup.MainWindow = HWND();
-    for (auto& row : keyButtons)
+    for (auto& row : face.keyButtons)
       std::fill(std::begin(row), std::end(row), HWND());
-    for (auto& row : fLabels)
+    for (auto& row : face.fLabels)
       std::fill(std::begin(row), std::end(row), HWND());
-    for (auto& row : gLabels)
+    for (auto& row : face.gLabels)
       std::fill(std::begin(row), std::end(row), HWND());
-    std::fill(std::begin(groupLabels), std::end(groupLabels), HWND());
-    displayWindow = HWND();
+    std::fill(std::begin(face.groupLabels), std::end(face.groupLabels), HWND());
+    face.displayWindow = HWND();
     displayState = DisplayState{};
     platform_test::ResetScreenCaps();
   }
@@ -122,7 +122,7 @@ class FaceWindowTest : public ::testing::Test {
     startup.MainWindow = parent;
     ASSERT_TRUE(CreateFaceWindows(parent));
     LayoutFace(width, height);
-    if (faceResourcesReady) CreateFaceFonts(HDC());
+    if (face.resourcesReady) CreateFaceFonts(HDC());
     Pump();
   }
 

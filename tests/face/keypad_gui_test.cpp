@@ -2,7 +2,11 @@
 // key faces drawn raised and sunk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "face_window.h"
+#include "resources/app_resources.h"
 #include "strings/string_table.h"
 
 using face_test::FaceWindowTest;
@@ -22,16 +26,16 @@ void ExpectPlace(HWND hwnd, int x, int y, int width, int height, const char* wha
 }
 
 int CountWindows() {
-  int count = displayWindow ? 1 : 0;
-  for (HWND h : groupLabels)
+  int count = face.displayWindow ? 1 : 0;
+  for (HWND h : face.groupLabels)
     count += h ? 1 : 0;
-  for (auto& row : fLabels)
+  for (auto& row : face.fLabels)
     for (HWND h : row)
       count += h ? 1 : 0;
-  for (auto& row : gLabels)
+  for (auto& row : face.gLabels)
     for (HWND h : row)
       count += h ? 1 : 0;
-  for (auto& row : keyButtons)
+  for (auto& row : face.keyButtons)
     for (HWND h : row)
       count += h ? 1 : 0;
   return count;
@@ -46,10 +50,10 @@ std::string TextOf(HWND hwnd) {
 TEST_F(KeypadTest, CreatesTheEightyEightWindowsWithTheirIdsAndTexts) {
   MakeFace(400, 300);
   EXPECT_EQ(CountWindows(), 88);
-  EXPECT_EQ(GetDlgCtrlID(displayWindow), kDisplayId);
+  EXPECT_EQ(GetDlgCtrlID(face.displayWindow), kDisplayId);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(GetDlgCtrlID(groupLabels[i]), 5000 + i);
-    EXPECT_EQ(TextOf(groupLabels[i]), StringText(5000 + i));
+    EXPECT_EQ(GetDlgCtrlID(face.groupLabels[i]), 5000 + i);
+    EXPECT_EQ(TextOf(face.groupLabels[i]), StringText(5000 + i));
   }
   // Every key of the key table has its button, its f label and its g label where it has them.
   for (const KeyInfo& key : kKeyTable) {
@@ -60,8 +64,8 @@ TEST_F(KeypadTest, CreatesTheEightyEightWindowsWithTheirIdsAndTexts) {
       EXPECT_EQ(TextOf(button), StringText(key.code)) << key.code;
     }
     int r = key.code / 10, c = key.code % 10 == 0 ? 10 : key.code % 10;
-    HWND f = (r <= 3 && c <= 6) ? fLabels[r - 1][c - 1] : HWND();
-    HWND g = c <= 9 ? gLabels[r - 1][c - 1] : HWND();
+    HWND f = (r <= 3 && c <= 6) ? face.fLabels[r - 1][c - 1] : HWND();
+    HWND g = c <= 9 ? face.gLabels[r - 1][c - 1] : HWND();
     EXPECT_EQ(static_cast<bool>(f), key.fLabel != 0) << key.code;
     EXPECT_EQ(static_cast<bool>(g), key.gLabel != 0) << key.code;
     if (f) {
@@ -75,6 +79,146 @@ TEST_F(KeypadTest, CreatesTheEightyEightWindowsWithTheirIdsAndTexts) {
   EXPECT_EQ(TextOf(KeyButtonFor(kKeyG)), "g");
 }
 
+// The face as the calculator's keyboard shows it, row by row from the left: 0 where no key is
+// (under the tall ENTER key).
+constexpr int kFaceRows[4][10] = {
+    {11, 12, 13, 14, 15, 16, 17, 18, 19, 10},
+    {21, 22, 23, 24, 25, 26, 27, 28, 29, 20},
+    {31, 32, 33, 34, 35, 36, 37, 38, 39, 30},
+    {41, 42, 43, 44, 45, 0, 47, 48, 49, 40},
+};
+
+// Accelerator table 12 written out keystroke by keystroke: typed characters, then virtual keys
+// with the modifiers that must be held.
+constexpr BYTE V = FVIRTKEY, VS = FVIRTKEY | FSHIFT, VC = FVIRTKEY | FCONTROL;
+constexpr BYTE VCS = FVIRTKEY | FCONTROL | FSHIFT, CH = 0;
+constexpr ACCEL kWrittenAccelerators[] = {
+    {CH, '1', 37},
+    {CH, '2', 38},
+    {CH, '3', 39},
+    {CH, '4', 27},
+    {CH, '5', 28},
+    {CH, '6', 29},
+    {CH, '7', 17},
+    {CH, '8', 18},
+    {CH, '9', 19},
+    {CH, '0', 47},
+    {V, 97, 37},
+    {V, 98, 38},
+    {V, 99, 39},
+    {V, 100, 27},
+    {V, 101, 28},
+    {V, 102, 29},
+    {V, 103, 17},
+    {V, 104, 18},
+    {V, 105, 19},
+    {V, 96, 47},
+    {V, 'N', 11},
+    {VS, 'N', 11},
+    {V, 'I', 12},
+    {VS, 'I', 12},
+    {V, 'P', 13},
+    {VS, 'P', 13},
+    {V, 'M', 14},
+    {VS, 'M', 14},
+    {V, 'V', 15},
+    {VS, 'V', 15},
+    {V, 'H', 16},
+    {VS, 'H', 16},
+    {V, 'Y', 21},
+    {VS, 'Y', 21},
+    {V, 'X', 22},
+    {VS, 'X', 22},
+    {V, 'T', 23},
+    {VS, 'T', 23},
+    {V, 'D', 24},
+    {VS, 'D', 24},
+    {V, 'E', 26},
+    {VS, 'E', 26},
+    {V, 0x28, 33},
+    {VS, 'W', 33},
+    {CH, '<', 34},
+    {V, 'C', 35},
+    {VS, 'C', 35},
+    {V, 0x2E, 35},
+    {V, 0x0D, 36},
+    {V, 'F', 42},
+    {VS, 'F', 42},
+    {V, 'G', 43},
+    {VS, 'G', 43},
+    {V, 'S', 44},
+    {VS, 'S', 44},
+    {V, 'R', 45},
+    {VS, 'R', 45},
+    {VC, 'S', 32},
+    {VC, 'R', 31},
+    {VCS, 'R', 31},
+    {V, 'U', 49},
+    {VS, 'U', 49},
+    {VC, 107, 49},
+    {CH, '.', 48},
+    {V, 110, 48},
+    {CH, '%', 25},
+    {CH, '/', 10},
+    {V, 111, 10},
+    {CH, '*', 20},
+    {V, 106, 20},
+    {CH, '-', 30},
+    {V, 109, 30},
+    {CH, '+', 40},
+    {V, 107, 40},
+    // Commands: erase, copy, paste, quit, minimise, undo and redo.
+    {V, 0x08, 4035},
+    {V, 0x25, 4035},
+    {VC, 0x2D, 2001},
+    {CH, 3, 2001},
+    {VS, 0x2D, 2002},
+    {CH, 22, 2002},
+    {VC, 'Q', 1003},
+    {CH, 13, 4099},
+    {CH, 9, 4099},
+    {VC, 'Z', 2005},
+    {VC, 'Y', 2006},
+    {VCS, 'Z', 2006},
+};
+
+auto Tied(const ACCEL& a) {
+  return std::tuple(a.fVirt, a.key, a.cmd);
+}
+
+TEST_F(KeypadTest, EveryKeyHasItsPlaceAndItsKeystrokes) {
+  MakeFace(400, 300);
+  const int a = 38, t0 = 69, kh = 24, sp = 4, kw = 34, x0 = 12;  // the worked example
+  int keys = 0;
+  for (int r = 1; r <= 4; ++r)
+    for (int c = 1; c <= 10; ++c) {
+      const int code = kFaceRows[r - 1][c - 1];
+      if (code == 0) continue;
+      ++keys;
+      SCOPED_TRACE(testing::Message() << "key " << code);
+      HWND button = KeyButtonFor(code);
+      ASSERT_TRUE(button);
+      EXPECT_EQ(GetDlgCtrlID(button), code);
+      ExpectPlace(button, x0 + (c - 1) * (sp + kw), t0 + (r - 1) * (a + kh), kw,
+                  code == 36 ? 2 * kh + a : kh, "key");
+      const bool pressedByKeyboard =
+          std::any_of(std::begin(kWrittenAccelerators), std::end(kWrittenAccelerators),
+                      [&](const ACCEL& e) { return e.cmd == code; });
+      EXPECT_EQ(pressedByKeyboard, code != 41);  // nothing on the keyboard switches it off
+    }
+  EXPECT_EQ(keys, 39);
+
+  const AcceleratorTemplate& table = AcceleratorTable();
+  std::vector<std::tuple<BYTE, WORD, WORD>> made, written;
+  for (int k = 0; k < table.count; ++k)
+    made.push_back(Tied(table.entries[k]));
+  for (const ACCEL& e : kWrittenAccelerators)
+    written.push_back(Tied(e));
+  std::sort(made.begin(), made.end());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(made, written);
+}
+
 TEST_F(KeypadTest, TwoColourScreenSpellsOutThePrefixKeys) {
   startup.ScreenColors = 2;
   MakeFace(400, 300);
@@ -85,12 +229,12 @@ TEST_F(KeypadTest, TwoColourScreenSpellsOutThePrefixKeys) {
 TEST_F(KeypadTest, LaysOutTheWorkedExampleAt400By300) {
   MakeFace(400, 300);
   EXPECT_EQ(FrameWidth(400, 300), 4);  // so the frame allowance is 8
-  ExpectPlace(displayWindow, 32, 15, 208, 36, "display");
+  ExpectPlace(face.displayWindow, 32, 15, 208, 36, "display");
 
   const int a = 38, t0 = 69, kh = 24, sp = 4, kw = 34, x0 = 12;
   for (int r = 1; r <= 4; ++r)
     for (int c = 1; c <= 10; ++c) {
-      HWND key = keyButtons[r - 1][c - 1];
+      HWND key = face.keyButtons[r - 1][c - 1];
       if (r == 4 && c == 6) {
         EXPECT_FALSE(key);
         continue;
@@ -98,30 +242,30 @@ TEST_F(KeypadTest, LaysOutTheWorkedExampleAt400By300) {
       int height = (r == 3 && c == 6) ? 2 * kh + a : kh;
       ExpectPlace(key, x0 + (c - 1) * (sp + kw), t0 + (r - 1) * (a + kh), kw, height, "key");
     }
-  EXPECT_EQ(PlaceOf(keyButtons[0][0]).left, 12);
-  EXPECT_EQ(PlaceOf(keyButtons[0][9]).right, 388);
+  EXPECT_EQ(PlaceOf(face.keyButtons[0][0]).left, 12);
+  EXPECT_EQ(PlaceOf(face.keyButtons[0][9]).right, 388);
 
-  ExpectPlace(fLabels[0][0], 12, 69 - 12, 34, 12, "AMORT");
-  ExpectPlace(fLabels[2][5], 12 + 5 * 38, 69 + 2 * 62 - 12, 34, 12, "PREFIX");
-  ExpectPlace(gLabels[0][0], 12, 93, 34, 12, "12 x");
-  ExpectPlace(gLabels[3][8], 12 + 8 * 38, 69 + 3 * 62 + 24, 34, 12, "S-");
-  ExpectPlace(gLabels[2][5], 12 + 5 * 38, 69 + 2 * 62 + 24 + 38 + 24, 34, 12, "LST x");
-  ExpectPlace(groupLabels[0], 12, 93 + 12, 2 * 34 + 4, 12, "BOND");
-  ExpectPlace(groupLabels[2], 12 + 2 * 38, 93 + 12, 3 * 34 + 8, 12, "DEPRECIATION");
-  ExpectPlace(groupLabels[1], 12 + 38, 69 + 62 + 24 + 12, 5 * 34 + 16, 12, "CLEAR");
+  ExpectPlace(face.fLabels[0][0], 12, 69 - 12, 34, 12, "AMORT");
+  ExpectPlace(face.fLabels[2][5], 12 + 5 * 38, 69 + 2 * 62 - 12, 34, 12, "PREFIX");
+  ExpectPlace(face.gLabels[0][0], 12, 93, 34, 12, "12 x");
+  ExpectPlace(face.gLabels[3][8], 12 + 8 * 38, 69 + 3 * 62 + 24, 34, 12, "S-");
+  ExpectPlace(face.gLabels[2][5], 12 + 5 * 38, 69 + 2 * 62 + 24 + 38 + 24, 34, 12, "LST x");
+  ExpectPlace(face.groupLabels[0], 12, 93 + 12, 2 * 34 + 4, 12, "BOND");
+  ExpectPlace(face.groupLabels[2], 12 + 2 * 38, 93 + 12, 3 * 34 + 8, 12, "DEPRECIATION");
+  ExpectPlace(face.groupLabels[1], 12 + 38, 69 + 62 + 24 + 12, 5 * 34 + 16, 12, "CLEAR");
 }
 
 TEST_F(KeypadTest, SmallClientAreaKeepsPositiveKeysBetweenEqualMargins) {
   MakeFace(100, 60);
   EXPECT_EQ(FrameWidth(100, 60), 1);
-  RECT first = PlaceOf(keyButtons[0][0]);
-  RECT second = PlaceOf(keyButtons[0][1]);
-  RECT last = PlaceOf(keyButtons[0][9]);
+  RECT first = PlaceOf(face.keyButtons[0][0]);
+  RECT second = PlaceOf(face.keyButtons[0][1]);
+  RECT last = PlaceOf(face.keyButtons[0][9]);
   EXPECT_EQ(first.left, 5);                 // X0
   EXPECT_EQ(first.right - first.left, 9);   // KW
   EXPECT_EQ(second.left - first.right, 0);  // Sp
   EXPECT_EQ(100 - last.right, first.left);
-  for (auto& row : keyButtons)
+  for (auto& row : face.keyButtons)
     for (HWND key : row)
       if (key) {
         RECT r = PlaceOf(key);
@@ -134,12 +278,12 @@ TEST_F(KeypadTest, KeyButtonForReadsRowAndColumnFromTheCode) {
   MakeFace(400, 300);
   for (int code : {46, 9, 50, -1, 0, 100})
     EXPECT_FALSE(KeyButtonFor(code)) << code;
-  EXPECT_EQ(KeyButtonFor(10), keyButtons[0][9]);  // divide: row 1, column 10
-  EXPECT_EQ(KeyButtonFor(40), keyButtons[3][9]);  // add
-  EXPECT_EQ(KeyButtonFor(36), keyButtons[2][5]);
-  EXPECT_EQ(KeyButtonFor(11), keyButtons[0][0]);
+  EXPECT_EQ(KeyButtonFor(10), face.keyButtons[0][9]);  // divide: row 1, column 10
+  EXPECT_EQ(KeyButtonFor(40), face.keyButtons[3][9]);  // add
+  EXPECT_EQ(KeyButtonFor(36), face.keyButtons[2][5]);
+  EXPECT_EQ(KeyButtonFor(11), face.keyButtons[0][0]);
   // A button that is no longer a window is none.
-  DestroyWindow(keyButtons[1][2]);
+  DestroyWindow(face.keyButtons[1][2]);
   EXPECT_FALSE(KeyButtonFor(23));
 }
 

@@ -22,10 +22,10 @@ constexpr COLORREF kYellow = RGB(255, 255, 0);
 constexpr COLORREF kBlue = RGB(30, 0, 255);
 
 HWND FLabel(int id) {
-  return fLabels[(id - 4211) / 10][(id - 4211) % 10];
+  return face.fLabels[(id - 4211) / 10][(id - 4211) % 10];
 }
 HWND GLabel(int id) {
-  return gLabels[(id - 4311) / 10][(id - 4311) % 10];
+  return face.gLabels[(id - 4311) / 10][(id - 4311) % 10];
 }
 std::string TextOf(HWND hwnd) {
   char text[128] = "";
@@ -71,7 +71,7 @@ TEST_F(LabelTest, FLabelsAreYellowAndGLabelsBlueOnTheGreyFace) {
 
 TEST_F(LabelTest, SigmaLabelsAreDrawnInTheSymbolFont) {
   MakeFace(400, 300);
-  ASSERT_TRUE(symbolFontAvailable);
+  ASSERT_TRUE(face.symbolFontAvailable);
   // Their whole text is "S" or "S-": without the sigma glyph the f label would be empty.
   EXPECT_FALSE(IsEmpty(BoxOf(FLabel(4232), [](COLORREF c) { return IsNear(c, kYellow); })));
   // In "S-" the sigma is the left part of the centred text.
@@ -141,7 +141,7 @@ TEST_F(LabelTest, MeansCarryABarAndEstimatesAHat) {
 
 TEST_F(LabelTest, CaptionsBracketTheLabelsTheyGroup) {
   MakeFace(400, 300);
-  HWND bond = groupLabels[0];
+  HWND bond = face.groupLabels[0];
   RECT r;
   GetClientRect(bond, &r);
   auto yellow = [](COLORREF c) { return IsNear(c, kYellow); };
@@ -160,7 +160,7 @@ TEST_F(LabelTest, AClickOpensItsTopicOnlyInHelpMode) {
   MakeFace(400, 300);
   EXPECT_EQ(SendMessage(FLabel(4211), WM_LBUTTONDOWN, 0, 0), 0);
   helpState.HelpMode = true;
-  EXPECT_EQ(SendMessage(groupLabels[0], WM_LBUTTONDOWN, 0, 0), 1);
+  EXPECT_EQ(SendMessage(face.groupLabels[0], WM_LBUTTONDOWN, 0, 0), 1);
   EXPECT_FALSE(helpState.HelpMode);
   helpState.HelpMode = true;
   EXPECT_EQ(SendMessage(FLabel(4211), WM_LBUTTONDOWN, 0, 0), 1);
@@ -183,7 +183,7 @@ TEST_F(LabelTest, KeyFontStartsFromTheKeyHeight) {
     EXPECT_EQ(RequestOf(face.fontLabel).lfHeight, -12);
     TEXTMETRIC label = MetricsOf(FLabel(4211), face.fontLabel);
     EXPECT_EQ(RequestOf(face.fontAnnunciator).lfHeight, (label.tmHeight * 9) / 10);
-    EXPECT_STREQ(RequestOf(face.fontKey).lfFaceName, faceNameInUse);
+    EXPECT_STREQ(RequestOf(face.fontKey).lfFaceName, face.faceNameInUse);
   }
 }
 
@@ -205,37 +205,37 @@ TEST_F(LabelTest, FittedFontsKeepTheirTextsWithinTheWindows) {
 
 TEST_F(LabelTest, SymbolFontGivesSigmaTextsAndItsAbsenceSpelledOutOnes) {
   MakeFace(400, 300);
-  ASSERT_TRUE(symbolFontAvailable) << "no symbol face installed for \"Symbol\"";
+  ASSERT_TRUE(face.symbolFontAvailable) << "no symbol face installed for \"Symbol\"";
   EXPECT_EQ(TextOf(KeyButtonFor(kKeySigma)), "S+");
   EXPECT_EQ(TextOf(FLabel(4232)), "S");
   EXPECT_EQ(TextOf(GLabel(4349)), "S-");
   EXPECT_EQ(TextOf(GLabel(4321)), "Sq Rt");
   int keyHeightWithSymbols = RequestOf(face.fontKey).lfHeight;
 
-  std::strcpy(symbolFaceName, "NoSuchSymbolFace");
+  std::strcpy(face.symbolFaceName, "NoSuchSymbolFace");
   CreateFaceFonts(HDC());
-  EXPECT_FALSE(symbolFontAvailable);
+  EXPECT_FALSE(face.symbolFontAvailable);
   EXPECT_EQ(TextOf(KeyButtonFor(kKeySigma)), "S&UM +");
   EXPECT_EQ(TextOf(FLabel(4232)), "STAT");
   EXPECT_EQ(TextOf(GLabel(4349)), "SUM -");
   EXPECT_EQ(TextOf(GLabel(4321)), "SQRT x");
   // The saved setting then names the face that stood in.
-  EXPECT_STRNE(symbolFaceName, "NoSuchSymbolFace");
-  EXPECT_GT(std::strlen(symbolFaceName), 0u);
+  EXPECT_STRNE(face.symbolFaceName, "NoSuchSymbolFace");
+  EXPECT_GT(std::strlen(face.symbolFaceName), 0u);
   // The spelled-out sum key is wider, so the key font comes out smaller at the next remaking.
   CreateFaceFonts(HDC());
   EXPECT_GT(RequestOf(face.fontKey).lfHeight, keyHeightWithSymbols);
 
-  std::strcpy(symbolFaceName, "Symbol");
+  std::strcpy(face.symbolFaceName, "Symbol");
   CreateFaceFonts(HDC());
-  EXPECT_TRUE(symbolFontAvailable);
+  EXPECT_TRUE(face.symbolFontAvailable);
   EXPECT_EQ(TextOf(KeyButtonFor(kKeySigma)), "S+");
   EXPECT_EQ(TextOf(GLabel(4321)), "Sq Rt");
 }
 
 TEST_F(LabelTest, ARadicalStandsOverTheSquareRoot) {
   MakeFace(400, 300);
-  ASSERT_TRUE(symbolFontAvailable);
+  ASSERT_TRUE(face.symbolFontAvailable);
   HWND root = GLabel(4321);
   RECT r;
   GetClientRect(root, &r);
@@ -251,11 +251,11 @@ TEST_F(LabelTest, ARadicalStandsOverTheSquareRoot) {
 }
 
 TEST_F(LabelTest, ARequestedFaceThatIsNotInstalledIsReplaced) {
-  std::strcpy(requestedFaceName, "NoSuchFaceAnywhere");
+  std::strcpy(face.requestedFaceName, "NoSuchFaceAnywhere");
   MakeFace(400, 300);
-  EXPECT_STREQ(requestedFaceName, "NoSuchFaceAnywhere");
-  EXPECT_STRNE(faceNameInUse, "NoSuchFaceAnywhere");
-  EXPECT_GT(std::strlen(faceNameInUse), 0u);
+  EXPECT_STREQ(face.requestedFaceName, "NoSuchFaceAnywhere");
+  EXPECT_STRNE(face.faceNameInUse, "NoSuchFaceAnywhere");
+  EXPECT_GT(std::strlen(face.faceNameInUse), 0u);
 }
 
 TEST_F(LabelTest, TwoColourScreenHasWhiteLabelsOnBlack) {
@@ -265,28 +265,28 @@ TEST_F(LabelTest, TwoColourScreenHasWhiteLabelsOnBlack) {
   EXPECT_EQ(face.fLabelColor, RGB(255, 255, 255));
   EXPECT_EQ(face.gLabelColor, RGB(255, 255, 255));
   auto white = [](COLORREF c) { return IsNear(c, RGB(255, 255, 255)); };
-  for (HWND label : {FLabel(4211), GLabel(4311), groupLabels[1]}) {
+  for (HWND label : {FLabel(4211), GLabel(4311), face.groupLabels[1]}) {
     EXPECT_EQ(Pixel(label, 0, 0), RGB(0, 0, 0));
     EXPECT_FALSE(IsEmpty(BoxOf(label, white)));
   }
   RECT panel;
-  GetClientRect(displayWindow, &panel);
-  EXPECT_EQ(Pixel(displayWindow, panel.right / 2, panel.bottom / 2), RGB(255, 255, 255));
+  GetClientRect(face.displayWindow, &panel);
+  EXPECT_EQ(Pixel(face.displayWindow, panel.right / 2, panel.bottom / 2), RGB(255, 255, 255));
 }
 
 TEST_F(LabelTest, ReleasingTheResourcesLeavesNoDrawingObjects) {
   MakeFace(400, 300);
-  ASSERT_TRUE(faceResourcesReady);
+  ASSERT_TRUE(face.resourcesReady);
   ReleaseFaceResources();
-  EXPECT_FALSE(faceResourcesReady);
+  EXPECT_FALSE(face.resourcesReady);
   EXPECT_FALSE(face.brKeyFace);
   EXPECT_FALSE(face.brGKeyDark);
   EXPECT_FALSE(face.fontLabel);
   EXPECT_FALSE(face.fontKeySymbol);
   // The next paint makes them again.
-  InvalidateRect(displayWindow, nullptr, FALSE);
+  InvalidateRect(face.displayWindow, nullptr, FALSE);
   Pump();
-  EXPECT_TRUE(faceResourcesReady);
+  EXPECT_TRUE(face.resourcesReady);
   EXPECT_TRUE(face.fontDigit);
 }
 

@@ -89,9 +89,9 @@ class FaceSnapshot : public FaceWindowTest {
 
 TEST_F(FaceSnapshot, LooksAsTheGoldenPictures) {
   MakeFace(400, 300);
-  SendMessage(displayWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("-1,234,567.89"));
-  SendMessage(displayWindow, CDM_SETEXPONENT, static_cast<WPARAM>(-12), 0);
-  SendMessage(displayWindow, CDM_SETANNUNCIATORS, 0x3F, 0);
+  SendMessage(face.displayWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("-1,234,567.89"));
+  SendMessage(face.displayWindow, CDM_SETEXPONENT, static_cast<WPARAM>(-12), 0);
+  SendMessage(face.displayWindow, CDM_SETANNUNCIATORS, 0x3F, 0);
   PaintBody(400, 300);
   ExpectLooksAsGolden("400x300", 400, 300);
 
@@ -101,8 +101,8 @@ TEST_F(FaceSnapshot, LooksAsTheGoldenPictures) {
   TearDown();
 
   MakeFace(800, 600);
-  SendMessage(displayWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("12.50"));
-  SendMessage(displayWindow, CDM_SETANNUNCIATORS, 0x14, 0);
+  SendMessage(face.displayWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("12.50"));
+  SendMessage(face.displayWindow, CDM_SETANNUNCIATORS, 0x14, 0);
   PaintBody(800, 600);
   ExpectLooksAsGolden("800x600", 800, 600);
   TearDown();
@@ -115,8 +115,8 @@ TEST_F(FaceSnapshot, LooksAsTheGoldenPictures) {
   platform_test::SetScreenCaps(640, 480, 2);
   startup.ScreenColors = 2;
   MakeFace(400, 300);
-  SendMessage(displayWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("0.00"));
-  SendMessage(displayWindow, CDM_SETANNUNCIATORS, 0x04, 0);
+  SendMessage(face.displayWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("0.00"));
+  SendMessage(face.displayWindow, CDM_SETANNUNCIATORS, 0x04, 0);
   PaintBody(400, 300);
   ExpectLooksAsGolden("400x300-two-colour", 400, 300);
 }
@@ -124,16 +124,16 @@ TEST_F(FaceSnapshot, LooksAsTheGoldenPictures) {
 TEST_F(FaceSnapshot, TheHighContrastFaceLooksAsItsGoldenPictures) {
   options.HighContrast = true;
   MakeFace(400, 300);
-  SendMessage(displayWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("-1,234,567.89"));
-  SendMessage(displayWindow, CDM_SETEXPONENT, static_cast<WPARAM>(-12), 0);
-  SendMessage(displayWindow, CDM_SETANNUNCIATORS, 0x3F, 0);
+  SendMessage(face.displayWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("-1,234,567.89"));
+  SendMessage(face.displayWindow, CDM_SETEXPONENT, static_cast<WPARAM>(-12), 0);
+  SendMessage(face.displayWindow, CDM_SETANNUNCIATORS, 0x3F, 0);
   PaintBody(400, 300);
   ExpectLooksAsGolden("400x300-high-contrast", 400, 300);
   TearDown();
 
   MakeFace(800, 600);
-  SendMessage(displayWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("12.50"));
-  SendMessage(displayWindow, CDM_SETANNUNCIATORS, 0x14, 0);
+  SendMessage(face.displayWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("12.50"));
+  SendMessage(face.displayWindow, CDM_SETANNUNCIATORS, 0x14, 0);
   PaintBody(800, 600);
   ExpectLooksAsGolden("800x600-high-contrast", 800, 600);
   options.HighContrast = false;

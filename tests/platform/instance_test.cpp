@@ -70,16 +70,9 @@ int WaitFor(pid_t pid) {
 pid_t StartSecondCopy() {
   char exe[4096];
   GetModuleFileName(HINSTANCE(), exe, sizeof exe);
-  std::string filter = "--gtest_filter=Instance.SecondCopy";
-  const char* argv[] = {exe, filter.c_str(), nullptr};
-  std::string child = "NUMIRA_INSTANCE_CHILD=1";
-  std::vector<char*> env;
-  for (char** e = environ; *e; ++e)
-    env.push_back(*e);
-  env.push_back(child.data());
-  env.push_back(nullptr);
+  const char* argv[] = {exe, "--helper=second-copy", nullptr};
   pid_t pid = 0;
-  if (posix_spawn(&pid, exe, nullptr, nullptr, const_cast<char**>(argv), env.data()) != 0) return 0;
+  if (posix_spawn(&pid, exe, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return 0;
   return pid;
 }
 
@@ -137,7 +130,6 @@ int SecondCopy(HINSTANCE, HINSTANCE previous, const char*, int) {
 }
 
 TEST(Instance, FirstCopy) {
-  if (getenv("NUMIRA_INSTANCE_CHILD")) GTEST_SKIP() << "the second copy runs the other test";
   char name[] = "instance";
   char* argv[] = {name, nullptr};
   EXPECT_EQ(RunWinMain(1, argv, FirstCopy), 0);
@@ -146,9 +138,9 @@ TEST(Instance, FirstCopy) {
 // The impostor: another user's lock (held by a live process) and listening socket, under the
 // key of the user who runs the calculator, in every directory of NUMIRA_IMPOSTOR_DIRS (made when
 // missing, open to all). Each connection it gets is a line in NUMIRA_IMPOSTOR_LOG.
-TEST(Instance, Impostor) {
+int Impostor() {
   const char* dirs = getenv("NUMIRA_IMPOSTOR_DIRS");
-  if (!dirs) GTEST_SKIP() << "started by the test of another user's socket only";
+  if (!dirs) return 2;
   const std::string key = getenv("NUMIRA_IMPOSTOR_KEY"), log = getenv("NUMIRA_IMPOSTOR_LOG");
   std::vector<std::unique_ptr<QLockFile>> locks;
   std::vector<std::unique_ptr<QLocalServer>> servers;
@@ -160,10 +152,10 @@ TEST(Instance, Impostor) {
     mkdir(dir.c_str(), 0777);
     chmod(dir.c_str(), 0777);
     locks.push_back(std::make_unique<QLockFile>(QString::fromStdString(dir + "/" + key + ".lock")));
-    ASSERT_TRUE(locks.back()->tryLock(0)) << dir;
+    if (!locks.back()->tryLock(0)) return 1;
     servers.push_back(std::make_unique<QLocalServer>());
     servers.back()->setSocketOptions(QLocalServer::WorldAccessOption);
-    ASSERT_TRUE(servers.back()->listen(QString::fromStdString(dir + "/" + key))) << dir;
+    if (!servers.back()->listen(QString::fromStdString(dir + "/" + key))) return 1;
     QObject::connect(servers.back().get(), &QLocalServer::newConnection,
                      [log] { std::ofstream(log, std::ios::app) << "connected\n"; });
   }
@@ -171,14 +163,13 @@ TEST(Instance, Impostor) {
   for (;;)  // until it is killed
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
+const RegisterTestHelper kImpostor("impostor", Impostor);
 
 // Another user came first and left a lock and a socket where the old places were and where the
 // copies look now, in the temporary directory and in a runtime directory that is not the
 // user's: the calculator still starts as the first copy, a second copy still finds it, and the
 // impostor is never asked.
 TEST(Instance, AnotherUsersSocketAndLockAreNeverUsed) {
-  if (getenv("NUMIRA_INSTANCE_CHILD") || getenv("NUMIRA_IMPOSTOR_DIRS"))
-    GTEST_SKIP() << "a helper of another test";
   if (geteuid() != 0) GTEST_SKIP() << "the impostor runs as nobody, which needs root";
   char pattern[] = "/tmp/numira-instance-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -189,8 +180,7 @@ TEST(Instance, AnotherUsersSocketAndLockAreNeverUsed) {
   const std::string own = tmp + "/numira-" + std::to_string(geteuid());
   char exe[4096];
   GetModuleFileName(HINSTANCE(), exe, sizeof exe);
-  const char* argv[] = {"runuser", "-u", "nobody", "--", exe, "--gtest_filter=Instance.Impostor",
-                        nullptr};
+  const char* argv[] = {"runuser", "-u", "nobody", "--", exe, "--helper=impostor", nullptr};
   const std::string dirs = "NUMIRA_IMPOSTOR_DIRS=" + tmp + ":" + own + ":" + runtime;
   const std::string key = "NUMIRA_IMPOSTOR_KEY=" + platform_internal::InstanceKey();
   const std::string logVar = "NUMIRA_IMPOSTOR_LOG=" + log;
@@ -231,8 +221,6 @@ TEST(Instance, AnotherUsersSocketAndLockAreNeverUsed) {
 // Each owner check on its own: a directory and a socket that pass every other check (a real
 // directory of mode 0700, a socket of mode 0700) are refused once they belong to another user.
 TEST(Instance, OwnerChecksRefuseWhatAnotherUserOwns) {
-  if (getenv("NUMIRA_INSTANCE_CHILD") || getenv("NUMIRA_IMPOSTOR_DIRS"))
-    GTEST_SKIP() << "a helper of another test";
   if (geteuid() != 0) GTEST_SKIP() << "giving a file to nobody needs root";
   char pattern[] = "/tmp/numira-owner-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -299,8 +287,6 @@ int ServesBoundedLines(HINSTANCE, HINSTANCE previous, const char*, int) {
 }
 
 TEST(Instance, RequestLinesAreBounded) {
-  if (getenv("NUMIRA_INSTANCE_CHILD") || getenv("NUMIRA_IMPOSTOR_DIRS"))
-    GTEST_SKIP() << "a helper of another test";
   char pattern[] = "/tmp/numira-lines-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   setenv("XDG_RUNTIME_DIR", pattern, 1);  // a first copy of its own
@@ -311,11 +297,12 @@ TEST(Instance, RequestLinesAreBounded) {
   EXPECT_EQ(system(cleanup.c_str()), 0);
 }
 
-TEST(Instance, SecondCopy) {
-  if (!getenv("NUMIRA_INSTANCE_CHILD")) GTEST_SKIP() << "started by the first copy only";
+// The second copy FirstCopy starts.
+int RunSecondCopy() {
   char name[] = "instance";
   char* argv[] = {name, nullptr};
-  EXPECT_EQ(RunWinMain(1, argv, SecondCopy), 0);
+  return RunWinMain(1, argv, SecondCopy);
 }
+const RegisterTestHelper kSecondCopy("second-copy", RunSecondCopy);
 
 }  // namespace

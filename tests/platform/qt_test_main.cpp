@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "qt_test_support.h"
 #include "support/scripted_dialogs.h"
 
 extern char** environ;
@@ -101,7 +102,14 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   platform_test::EnableScriptedAnswers();
   testing::InitGoogleTest(&argc, argv);
-  int rc = RUN_ALL_TESTS();
+  int rc = -1;
+  for (int k = 1; k < argc; ++k)
+    if (strncmp(argv[k], "--helper=", 9) == 0) {
+      const auto helper = TestHelpers().find(argv[k] + 9);
+      rc = helper == TestHelpers().end() ? 2 : helper->second();
+      if (testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed() && rc == 0) rc = 1;
+    }
+  if (rc == -1) rc = RUN_ALL_TESTS();
   std::string cleanup = config;
   if (cleanup.rfind("/tmp/numira-platform-test-", 0) == 0) {
     const char* rmArgs[] = {"rm", "-rf", cleanup.c_str(), nullptr};

@@ -2,9 +2,24 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "platform/windows.h"
+
+// The helper processes that tests start (a second copy of a program, another user's server) are
+// not tests: a test program started with "--helper=NAME" runs the helper registered under NAME
+// and exits with its status (1 as well when a check in it failed), never listing or running a
+// test (qt_test_main.cpp).
+using TestHelper = int (*)();
+inline std::map<std::string, TestHelper>& TestHelpers() {
+  static std::map<std::string, TestHelper> helpers;
+  return helpers;
+}
+struct RegisterTestHelper {
+  RegisterTestHelper(const char* name, TestHelper helper) { TestHelpers()[name] = helper; }
+};
 
 struct RecordedMessage {
   HWND hwnd;

@@ -88,10 +88,10 @@ TEST_F(CashFlowEditor, CountFieldsOnLeavingTheField) {
     int value;
     const char* shown;
   } cases[] = {
-      {"25", true, 20, "20"}, {"0", true, 1, "1"}, {"a", true, 1, "1"},  {"", true, 1, "1"},
-      {"-4", true, 1, "1"},   {"7", true, 7, "7"}, {"3", false, 3, "3"}, {"0", false, 0, ""},
-      {"-2", false, 0, ""},   {"x", false, 0, ""}, {"", false, 0, ""},   {"+5", false, 5, "5"},
-      {"9z", false, 9, "9"},
+      {"25", true, 20, "20"}, {"21", true, 20, "20"}, {"20", true, 20, "20"}, {"0", true, 1, "1"},
+      {"a", true, 1, "1"},    {"", true, 1, "1"},     {"-4", true, 1, "1"},   {"7", true, 7, "7"},
+      {"3", false, 3, "3"},   {"0", false, 0, ""},    {"-2", false, 0, ""},   {"x", false, 0, ""},
+      {"", false, 0, ""},     {"+5", false, 5, "5"},  {"9z", false, 9, "9"},
   };
   for (const auto& c : cases) {
     const CountFieldLeave leave = LeaveCountField(c.text, c.lastFlowField);
@@ -142,6 +142,20 @@ TEST_F(CashFlowEditor, CalculateShowsNpvAndIrr) {
   EXPECT_STREQ(r.irr, " 6.39 %");
   // Repeat counts reach the series: -1000 then 500 twice at 0 %.
   EXPECT_STREQ(CalculateCashFlows(WorkOf({-1000, 500}, 0), CountsOf(1, {0, 2})).npv, " 0.00 ");
+}
+
+// The store's last flow is number 20: twenty-one flows are computed and copied whole. -1000 and
+// then 100 twenty times at 5 % is worth -1000 + 100 (1 - 1.05^-20) / 0.05 = 246.221; its rate of
+// return, where that sum is 0, is 7.7547 %.
+TEST_F(CashFlowEditor, TwentyOneFlowsAreTheMost) {
+  std::vector<Real> flows(21, 100);
+  flows[0] = -1000;
+  const CashFlowResults r = CalculateCashFlows(WorkOf(flows, 5), CountsOf(20));
+  EXPECT_STREQ(r.npv, " 246.22 ");
+  EXPECT_STREQ(r.irr, " 7.75 %");
+  const std::optional<std::string> text = CashFlowCopyText(WorkOf(flows, 5), CountsOf(20));
+  ASSERT_TRUE(text);
+  EXPECT_NE(text->find("\r\n19\t100\r\n20\t100\r\n"), std::string::npos);
 }
 
 TEST_F(CashFlowEditor, IrrWithoutARateShowsErrorBesideTheNpv) {

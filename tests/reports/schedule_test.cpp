@@ -156,6 +156,8 @@ TEST_F(ScheduleTest, ScheduleNumbers) {
       {-99.5505251527569L, 12, "      -99.55"},
       {0, 12, "        0.00"},
       {-123456789.125L, 12, "   -1.2346e8"},  // too wide: exponent form
+      {123456789, 15, " 123,456,789.00"},     // exactly as wide as the column, sign blank and all
+      {123456789, 14, "      1.2346e8"},      // one wider than the column
       {1.5e13L, 15, "      1.5000e13"},       // needs an exponent
       {-3e-7L, 12, "  -0.0000003"},           // one significant digit at least
       {1e-12L, 12, "  1.0000e-12"},           // too wide with all its zeros

@@ -132,9 +132,9 @@ TEST_F(ScheduleWindowTest, ShowsTheRowsTotalsAndSummaryOfTheLoan) {
     EXPECT_EQ(SendDlgItemMessage(dialog, id, WM_GETFONT, 0, 0), fixed.id) << id;
   }
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 1002)));
-  EXPECT_TRUE(ScheduleWindowOpen);
+  EXPECT_TRUE(scheduleWindow.open);
   Close();
-  EXPECT_FALSE(ScheduleWindowOpen);
+  EXPECT_FALSE(scheduleWindow.open);
   EXPECT_TRUE(scheduleWindow.rows.rows.empty());  // released: no copy is pending
 }
 
@@ -203,7 +203,7 @@ TEST_F(ScheduleWindowTest, FaultsCloseTheWindowWithTheirBoxes) {
   ASSERT_EQ(platform_test::MessageBoxLog().size(), 1u);
   EXPECT_EQ(platform_test::MessageBoxLog()[0].text, "ERROR: Bad Annuity Data");
   EXPECT_EQ(platform_test::MessageBoxLog()[0].caption, startup.AppBaseName);
-  EXPECT_FALSE(ScheduleWindowOpen);
+  EXPECT_FALSE(scheduleWindow.open);
 
   // A rate whose yearly power overflows: an error of the mathematical library.
   platform_test::MessageBoxLog().clear();
@@ -213,7 +213,7 @@ TEST_F(ScheduleWindowTest, FaultsCloseTheWindowWithTheirBoxes) {
   ASSERT_EQ(platform_test::MessageBoxLog().size(), 1u);
   EXPECT_EQ(platform_test::MessageBoxLog()[0].text, "Overflow");
   EXPECT_EQ(platform_test::MessageBoxLog()[0].caption, "Error...");
-  EXPECT_FALSE(ScheduleWindowOpen);
+  EXPECT_FALSE(scheduleWindow.open);
 
   platform_test::MessageBoxLog().clear();
   KeyLoan(2045);
@@ -235,7 +235,7 @@ std::vector<PumpSeen> pumpSeen;
 LRESULT RecorderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_USER + 7) {
     char text[64] = "";
-    GetWindowText(displayWindow, text, sizeof text);
+    GetWindowText(face.displayWindow, text, sizeof text);
     pumpSeen.push_back(
         {text, bool(IsWindowEnabled(startup.MainWindow)), mainWindowState.BusyCursor});
     return 0;
@@ -270,7 +270,7 @@ TEST_F(ScheduleWindowTest, OneMessageIsDispatchedBeforeEveryOddRow) {
     }
     EXPECT_FALSE(mainWindowState.BusyCursor);
     char text[64] = "";
-    GetWindowText(displayWindow, text, sizeof text);
+    GetWindowText(face.displayWindow, text, sizeof text);
     EXPECT_EQ(std::string(text).find("Working"), std::string::npos);  // x again
     Close();
   }
@@ -290,7 +290,7 @@ TEST_F(ScheduleWindowTest, AWindowDestroyedBetweenRowsLeavesNoRowsBehind) {
   PostMessage(destroyer, WM_USER + 9, 0, 0);
   HWND made = CreateDialog(startup.AppInstance, "AnnSchedule", startup.MainWindow, ANNUITYDLG);
   EXPECT_FALSE(made);
-  EXPECT_FALSE(ScheduleWindowOpen);
+  EXPECT_FALSE(scheduleWindow.open);
   EXPECT_TRUE(scheduleWindow.rows.rows.empty());
   EXPECT_TRUE(platform_test::MessageBoxLog().empty());
   DestroyWindow(destroyer);

@@ -38,7 +38,7 @@ std::vector<std::string> AnnouncedFor(HWND hwnd) {
 }
 
 TEST_F(ShellTest, TheDisplayReadsAsItsTextExponentAndAnnunciators) {
-  QAccessibleInterface* display = InterfaceOf(displayWindow);
+  QAccessibleInterface* display = InterfaceOf(face.displayWindow);
   ASSERT_TRUE(display);
   EXPECT_EQ(display->role(), QAccessible::StaticText);
   EXPECT_EQ(display->text(QAccessible::Description).toStdString(), "Display");
@@ -65,7 +65,7 @@ TEST_F(ShellTest, TheDisplayReadsAsItsTextExponentAndAnnunciators) {
     QAccessibleTextInterface* text = display->textInterface();
     EXPECT_EQ(text->text(0, text->characterCount()).toStdString(), c.reading);
     // Each refresh is announced, the last with what the display now shows.
-    const std::vector<std::string> forDisplay = AnnouncedFor(displayWindow);
+    const std::vector<std::string> forDisplay = AnnouncedFor(face.displayWindow);
     ASSERT_FALSE(forDisplay.empty()) << c.reading;
     EXPECT_EQ(forDisplay.back(), c.reading);
   }
@@ -110,8 +110,9 @@ TEST_F(ShellTest, LabelsAreTextsNamedByTheirText) {
     HWND label;
     const char* name;
   } cases[] = {
-      {fLabels[0][0], "AMORT"}, {gLabels[0][0], "12 x"},        {groupLabels[0], "BOND"},
-      {fLabels[2][1], "Sigma"}, {gLabels[3][8], "Sigma minus"}, {gLabels[1][5], "dt DYS"},
+      {face.fLabels[0][0], "AMORT"},       {face.gLabels[0][0], "12 x"},
+      {face.groupLabels[0], "BOND"},       {face.fLabels[2][1], "Sigma"},
+      {face.gLabels[3][8], "Sigma minus"}, {face.gLabels[1][5], "dt DYS"},
   };
   for (const auto& c : cases) {
     QAccessibleInterface* label = InterfaceOf(c.label);
@@ -120,7 +121,7 @@ TEST_F(ShellTest, LabelsAreTextsNamedByTheirText) {
     EXPECT_EQ(label->text(QAccessible::Name).toStdString(), c.name);
   }
   int unnamed = 0;
-  for (const auto& row : gLabels)
+  for (const auto& row : face.gLabels)
     for (HWND label : row)
       if (label && InterfaceOf(label)->text(QAccessible::Name).isEmpty()) ++unnamed;
   EXPECT_EQ(unnamed, 0);

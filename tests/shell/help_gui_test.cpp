@@ -209,7 +209,7 @@ TEST_F(HelpTest, TheHelpCursorShowsOverTheWindowUntilTheModeEnds) {
   StartHelpMode();
   EXPECT_EQ(cursorOver(key, HTCLIENT), HelpCursor());
   EXPECT_EQ(cursorOver(startup.MainWindow, HTMENU), HelpCursor());
-  EXPECT_EQ(cursorOver(displayWindow, HTCLIENT), HelpCursor());
+  EXPECT_EQ(cursorOver(face.displayWindow, HTCLIENT), HelpCursor());
   SendMessage(startup.MainWindow, WM_INITMENU, static_cast<WPARAM>(GetMenu(startup.MainWindow)), 0);
   EXPECT_EQ(GetCursor(), HelpCursor());
 

@@ -245,9 +245,9 @@ TEST_F(ShellTest, AKeyRepaintsOnlyTheDisplayAndItsButton) {
     GetClientRect(button, &r);
     platform_test::ClickAt(button, r.right / 2, r.bottom / 2);
     PumpRecord pumped = Pump();
-    EXPECT_TRUE(pumped.painted.count(displayWindow.id));
+    EXPECT_TRUE(pumped.painted.count(face.displayWindow.id));
     for (uint16_t painted : pumped.painted)
-      EXPECT_TRUE(painted == displayWindow.id || painted == button.id) << "window " << painted;
+      EXPECT_TRUE(painted == face.displayWindow.id || painted == button.id) << "window " << painted;
   }
   EXPECT_EQ(machine.annunciators & 0x02, 0x02);
   EXPECT_EQ(displayState.shownAnnunciators & 0x02, 0x02);
@@ -279,7 +279,7 @@ bool Inside(const RECT& r, const RECT& outer) {
 // the button and back nor the flash before its wait pushes the rest of the window again.
 TEST_F(ShellTest, AKeyReachesTheScreenAsItsButtonAndTheDisplay) {
   HWND five = KeyButtonFor(28);
-  const RECT key = RectInMainWindow(five), display = RectInMainWindow(displayWindow);
+  const RECT key = RectInMainWindow(five), display = RectInMainWindow(face.displayWindow);
   for (bool click : {false, true}) {
     SCOPED_TRACE(click ? "click" : "keystroke");
     ShownAfterPump();
@@ -299,7 +299,7 @@ TEST_F(ShellTest, AKeyReachesTheScreenAsItsButtonAndTheDisplay) {
 // A key a running program feeds is pressed and released before anything reaches the screen: its
 // button is not drawn again, only the display changes.
 TEST_F(ShellTest, AKeyFromARunningProgramLeavesItsButtonAlone) {
-  const RECT display = RectInMainWindow(displayWindow);
+  const RECT display = RectInMainWindow(face.displayWindow);
   ShownAfterPump();
   platform_test::RecordShown();
   machine.runState = 8;
@@ -475,7 +475,7 @@ TEST_F(ShellTest, ResizingLaysTheFaceOutAgainAndShowsX) {
   Pump();
   RECT client, display;
   GetClientRect(startup.MainWindow, &client);
-  GetClientRect(displayWindow, &display);
+  GetClientRect(face.displayWindow, &display);
   EXPECT_GT(display.right, 300);  // the display spans most of the wider face
   EXPECT_EQ(DisplayText(), " 7.00");
   MINMAXINFO info;

@@ -24,9 +24,9 @@ class SettingsTest : public ShellTest {
     MoveWindow(startup.MainWindow, 16, 16, 400, 300, TRUE);
     Pump();
     std::snprintf(startup.ProgramDir, sizeof startup.ProgramDir, "/opt/calc/");
-    std::snprintf(requestedFaceName, sizeof requestedFaceName, "Arial");
-    std::snprintf(faceNameInUse, sizeof faceNameInUse, "Arial");
-    std::snprintf(symbolFaceName, sizeof symbolFaceName, "Symbol");
+    std::snprintf(face.requestedFaceName, sizeof face.requestedFaceName, "Arial");
+    std::snprintf(face.faceNameInUse, sizeof face.faceNameInUse, "Arial");
+    std::snprintf(face.symbolFaceName, sizeof face.symbolFaceName, "Symbol");
     options.AlwaysOnTop = false;
     options.KeyClicks = true;
     options.UseAsWinCalc = 0;
@@ -76,7 +76,7 @@ TEST_F(SettingsTest, ReadingGivesBackTheOptionsAndFontsAndLoadsTheState) {
   WriteSettings(startup.MainWindow);
   options.KeyClicks = options.AlwaysOnTop = false;
   options.UseAsWinCalc = 0;
-  requestedFaceName[0] = symbolFaceName[0] = 0;
+  face.requestedFaceName[0] = face.symbolFaceName[0] = 0;
   machine = MachineState{};
 
   Placement saved;
@@ -88,8 +88,8 @@ TEST_F(SettingsTest, ReadingGivesBackTheOptionsAndFontsAndLoadsTheState) {
   EXPECT_TRUE(options.KeyClicks);
   EXPECT_TRUE(options.AlwaysOnTop);  // a stored 1 is honoured
   EXPECT_EQ(options.UseAsWinCalc, 3);
-  EXPECT_STREQ(requestedFaceName, "Arial");
-  EXPECT_STREQ(symbolFaceName, "Symbol");
+  EXPECT_STREQ(face.requestedFaceName, "Arial");
+  EXPECT_STREQ(face.symbolFaceName, "Symbol");
   EXPECT_EQ(machine.x, 42);
   // ProgramDir is the test program's own directory.
   EXPECT_EQ(std::string(startup.ProgramDir), std::string(NUMIRA_BINARY_DIR) + "/tests/");
@@ -102,13 +102,13 @@ TEST_F(SettingsTest, AMissingFileGivesEveryDefaultAndALongFaceNameIsCut) {
   EXPECT_EQ(saved.height, kNotSaved);
   EXPECT_FALSE(options.KeyClicks);
   EXPECT_FALSE(options.AlwaysOnTop);
-  EXPECT_STREQ(requestedFaceName, "Arial");
-  EXPECT_STREQ(symbolFaceName, "Symbol");
+  EXPECT_STREQ(face.requestedFaceName, "Arial");
+  EXPECT_STREQ(face.symbolFaceName, "Symbol");
 
   const std::string longName(40, 'F');
   WriteFile(IniPath(), "[Fonts]\nFace Font Requested=" + longName + "\n");
   ReadSettings(&saved);
-  EXPECT_EQ(std::string(requestedFaceName), longName.substr(0, 31));
+  EXPECT_EQ(std::string(face.requestedFaceName), longName.substr(0, 31));
 }
 
 // The body as painted behind the g label of key 11, after the face was painted anew.
