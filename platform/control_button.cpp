@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionButton>
 
 #include "platform/controls_internal.h"
 #include "platform/gdi_internal.h"
@@ -35,6 +36,12 @@ class ButtonWidget : public QueuedKeys<QPushButton> {
       p.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
       p.drawRect(rect().adjusted(4, 4, -5, -5));
     }
+  }
+  // Qt's own look of the default button (a tint in some styles) would be a second cue beside
+  // the heavy border of another button that takes Enter: it goes with that border.
+  void initStyleOption(QStyleOptionButton* option) const override {
+    QueuedKeys::initStyleOption(option);
+    if (!TakesEnter()) option->features &= ~QStyleOptionButton::DefaultButton;
   }
   void focusInEvent(QFocusEvent* e) override {
     QueuedKeys::focusInEvent(e);

@@ -122,7 +122,13 @@ class FrameWidget : public QWidget {
     }
   }
   void moveEvent(QMoveEvent*) override {
-    if (WindowRecord* w = Win(hwnd_)) FrameChanged(w);
+    WindowRecord* w = Win(hwnd_);
+    if (!w) return;
+    FrameChanged(w);
+    // Patterns are aligned to the screen when drawn: a window that moved (the window manager
+    // places a new one after it may have drawn itself) is drawn again whole, or a control that
+    // repaints later would show its pattern out of step with the rest.
+    if (isVisible()) InvalidateRect(hwnd_, nullptr, TRUE);
   }
   void showEvent(QShowEvent*) override {
     if (WindowRecord* w = Win(hwnd_)) FrameChanged(w);

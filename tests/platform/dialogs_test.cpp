@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPushButton>
 #include <QWidget>
 #include <cctype>
 #include <string>
@@ -169,6 +170,15 @@ TEST_F(Dialogs, TheFocusedAndTheDefaultButtonShowIt) {
   Key(VK_TAB);
   ASSERT_EQ(GetFocus(), GetDlgItem(dialog, IDCANCEL));
   expect("Tab to Cancel", {false, false}, {true, true}, {false, false});
+  {  // the default button then looks as any other: no tint of Qt's default look either
+    auto* ok = qobject_cast<QPushButton*>(platform_internal::Win(GetDlgItem(dialog, IDOK))->widget);
+    ASSERT_TRUE(ok && ok->isDefault());
+    const QImage asDefault = ok->grab().toImage();
+    ok->setDefault(false);
+    const QImage plain = ok->grab().toImage();
+    ok->setDefault(true);
+    EXPECT_EQ(asDefault, plain);
+  }
   Key(VK_TAB);
   expect("Tab to Clear All", {false, false}, {false, false}, {true, true});
   Key(VK_TAB);

@@ -127,6 +127,17 @@ TEST_F(Gdi, PatternBrushTilesItsBitmap) {
   DeleteObject(bitmap);
 }
 
+TEST_F(Gdi, AMovedWindowIsDrawnAgainWholeWithItsPatternsAligned) {
+  // Patterns follow the screen: a window the window manager moves after it drew itself is
+  // drawn again, or a control repainted later would break the pattern around it.
+  platform_test::PumpMessages();
+  ValidateRect(hwnd, nullptr);
+  Recorded().clear();
+  SetWindowPos(hwnd, HWND(), 13, 17, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  platform_test::PumpMessages();
+  EXPECT_EQ(MessagesOf(hwnd, {WM_PAINT}).size(), 1u);
+}
+
 TEST_F(Gdi, HatchBrushDrawsLinesOverTheBackgroundColour) {
   HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, RGB(255, 0, 0));
   SetBkMode(dc, OPAQUE);
