@@ -21,27 +21,12 @@ import sys
 import tempfile
 import time
 
+# The shared waits and checks of the end-to-end tests.
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from numira_e2e import Failure, check, wait_for  # noqa: E402
+
 NOTE = "on Wayland the compositor places the windows"
 SOCKET = "numira-wayland-0"
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def wait_for(condition, seconds, what):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise Failure("timed out waiting for " + what)
 
 
 class Compositor:
