@@ -253,6 +253,8 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
   // saving the settings and the state.
   if (EndRequested()) {
     WriteSettings(HWND());
+    if (startup.SplashWindow) DestroyWindow(startup.SplashWindow);
+    ReleaseFaceResources();
     return 0;
   }
   // What the start-up loaded is where the history begins: it is neither undone nor on the tape.
