@@ -27,7 +27,7 @@ struct KeyStart {
 struct OpenOperation {
   bool open = false;
   bool silent = false;  // a key of program mode: recorded, not shown
-  MachineState before;
+  MachineState* before = nullptr;
   char name[kOperationNameSize] = "";
 };
 
@@ -37,6 +37,8 @@ struct OperationTracker {
   int depth = 0;
   KeyStart starts[kMaxDepth] = {};
   OpenOperation operation;
+  SnapshotStore store = nullptr;
+  MachineState ownSnapshot;
   char displayText[kOperationTextSize] = "";
   char exponentText[16] = "";
 };
@@ -46,7 +48,8 @@ void Open() {
   OpenOperation& op = tracker.operation;
   op.open = true;
   op.silent = false;
-  op.before = machine;
+  op.before = tracker.store ? &tracker.store() : &tracker.ownSnapshot;
+  *op.before = machine;
   op.name[0] = 0;
 }
 
@@ -56,7 +59,7 @@ void Complete() {
   op.open = false;
   const CompletedOperation report{op.silent ? "" : op.name,
                                   machine.entryState == EntryState::ErrorShown, tracker.displayText,
-                                  tracker.exponentText, &op.before};
+                                  tracker.exponentText, op.before};
   for (int k = 0; k < tracker.observerCount; ++k)
     tracker.observers[k](report);
 }
@@ -161,6 +164,10 @@ void RemoveOperationObserver(OperationObserver observer) {
   std::copy(found + 1, end, found);
   --tracker.observerCount;
   if (tracker.observerCount == 0) tracker.operation.open = false;
+}
+
+void SetSnapshotStore(SnapshotStore store) {
+  tracker.store = store;
 }
 
 void BeginCommand() {

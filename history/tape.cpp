@@ -27,6 +27,18 @@ void Cut(std::string& field) {
   if (field.size() > kTapeFieldLongest) field.resize(kTapeFieldLongest);
 }
 
+// Assigns into the line's strings, which keep their room from the line they held before.
+void FillLine(const CompletedOperation& operation, TapeLine& line) {
+  AssignWithoutBlanks(line.value, operation.displayText);
+  if (!operation.error && operation.exponentText[0]) {
+    line.value += ' ';
+    line.value += operation.exponentText;
+  }
+  line.key.assign(operation.name);
+  Cut(line.value);
+  Cut(line.key);
+}
+
 template <typename Each>
 std::string Lines(const Tape& tape, std::size_t first, std::size_t count, Each each) {
   std::string out;
@@ -37,37 +49,50 @@ std::string Lines(const Tape& tape, std::size_t first, std::size_t count, Each e
 
 }  // namespace
 
-void Tape::Add(TapeLine line) {
-  Cut(line.value);
-  Cut(line.key);
-  lines_.push_back(std::move(line));
-  if (lines_.size() > kTapeLineLimit) lines_.pop_front();
+TapeLine& Tape::Next() {
   ++added_;
+  if (lines_.size() < kTapeLineLimit) return lines_.emplace_back();
+  TapeLine& line = lines_[first_];
+  first_ = first_ + 1 == lines_.size() ? 0 : first_ + 1;
+  return line;
+}
+
+void Tape::Add(const TapeLine& line) {
+  TapeLine& next = Next();
+  next.value.assign(line.value, 0, kTapeFieldLongest);
+  next.key.assign(line.key, 0, kTapeFieldLongest);
+}
+
+bool Tape::AddOperation(const CompletedOperation& operation) {
+  if (!operation.name || !operation.name[0]) return false;
+  FillLine(operation, Next());
+  return true;
 }
 
 void Tape::Clear() {
-  lines_.clear();
+  std::vector<TapeLine>().swap(lines_);
+  first_ = 0;
   ++generation_;
 }
 
 bool TapeLineOf(const CompletedOperation& operation, TapeLine& line) {
   if (!operation.name || !operation.name[0]) return false;
-  AssignWithoutBlanks(line.value, operation.displayText);
-  if (!operation.error && operation.exponentText[0]) {
-    line.value += ' ';
-    line.value += operation.exponentText;
-  }
-  line.key = operation.name;
+  FillLine(operation, line);
   return true;
 }
 
-std::string TapeLineText(const TapeLine& line) {
-  std::string out;
+void TapeLineText(const TapeLine& line, std::string& out) {
+  out.clear();
   if (line.value.size() < static_cast<std::size_t>(kTapeValueWidth))
     out.assign(kTapeValueWidth - line.value.size(), ' ');
   out += line.value;
   out += "  ";
   out += line.key;
+}
+
+std::string TapeLineText(const TapeLine& line) {
+  std::string out;
+  TapeLineText(line, out);
   return out;
 }
 

@@ -20,7 +20,7 @@ class TapeWindowTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     if (viewers.TapeViewer) DestroyWindow(viewers.TapeViewer);
-    History() = CalculatorHistory{};
+    ResetHistory();
     StartHistory();
     options.KeepTape = true;
   }
@@ -179,7 +179,7 @@ TEST_F(TapeWindowTest, TheTapeIsKeptBetweenRunsUnlessTheOptionIsOff) {
   WriteSettings(startup.MainWindow);
   ASSERT_EQ(ReadFile(TapeFile()), "NUMIRA TAPE 1\n42.00\tENTER\n");
   // The next run reads it back with the state file.
-  History() = CalculatorHistory{};
+  ResetHistory();
   Placement placement;
   ReadSettings(&placement);
   ASSERT_EQ(History().tape.size(), 1u);
