@@ -29,6 +29,7 @@ struct OpenOperation {
   bool silent = false;  // a key of program mode: recorded, not shown
   MachineState* before = nullptr;
   char name[kOperationNameSize] = "";
+  std::size_t nameLength = 0;
 };
 
 struct OperationTracker {
@@ -51,6 +52,7 @@ void Open() {
   op.before = tracker.store ? &tracker.store() : &tracker.ownSnapshot;
   *op.before = machine;
   op.name[0] = 0;
+  op.nameLength = 0;
 }
 
 void Complete() {
@@ -85,7 +87,7 @@ void Settle() {
 // "g GTO 05".
 void AppendToken(const char* token) {
   char* name = tracker.operation.name;
-  std::size_t length = std::strlen(name);
+  std::size_t& length = tracker.operation.nameLength;
   const bool digit = token[0] >= '0' && token[0] <= '9' && token[1] == 0;
   const bool glue =
       digit && length > 0 &&
@@ -94,7 +96,8 @@ void AppendToken(const char* token) {
   const std::size_t room = kOperationNameSize - 1 - length;
   const std::size_t add = std::min(std::strlen(token), room);
   std::memcpy(name + length, token, add);
-  name[length + add] = 0;
+  length += add;
+  name[length] = 0;
 }
 
 // The name of `code` under the prefix that was pending; a prefix without a function of the
@@ -178,7 +181,8 @@ void BeginCommand() {
 
 void EndCommand(const char* name) {
   if (!tracker.operation.open) return;
-  std::snprintf(tracker.operation.name, kOperationNameSize, "%s", name);
+  const int written = std::snprintf(tracker.operation.name, kOperationNameSize, "%s", name);
+  tracker.operation.nameLength = std::min<std::size_t>(written, kOperationNameSize - 1);
   tracker.operation.silent = false;
   Complete();
 }

@@ -34,11 +34,14 @@ bool TakeStep(Step step, const char* name) {
   return true;
 }
 
+// At namespace scope rather than in History(): the history is reached on every key, and a
+// function's static would be checked for its first use every time.
+CalculatorHistory theHistory;
+
 }  // namespace
 
 CalculatorHistory& History() {
-  static CalculatorHistory history;
-  return history;
+  return theHistory;
 }
 
 void ResetHistory() {

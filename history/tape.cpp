@@ -1,18 +1,10 @@
 // The tape's lines, its limit, and its text and "Csv" forms.
 #include "history/tape.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
-
-void AssignWithoutBlanks(std::string& out, const char* text) {
-  while (*text == ' ')
-    ++text;
-  std::size_t length = std::strlen(text);
-  while (length > 0 && text[length - 1] == ' ')
-    --length;
-  out.assign(text, length);
-}
 
 std::string Quoted(const std::string& field) {
   std::string out = "\"";
@@ -23,20 +15,29 @@ std::string Quoted(const std::string& field) {
   return out + "\"";
 }
 
-void Cut(std::string& field) {
-  if (field.size() > kTapeFieldLongest) field.resize(kTapeFieldLongest);
-}
-
-// Assigns into the line's strings, which keep their room from the line they held before.
+// The value is put together on the side and each field assigned once, into strings that keep
+// their room from the line they held before: this runs for every key.
 void FillLine(const CompletedOperation& operation, TapeLine& line) {
-  AssignWithoutBlanks(line.value, operation.displayText);
+  char value[kTapeFieldLongest];
+  std::size_t length = 0;
+  const auto append = [&](const char* text, std::size_t count) {
+    count = std::min(count, sizeof value - length);
+    std::memcpy(value + length, text, count);
+    length += count;
+  };
+  const char* text = operation.displayText;
+  while (*text == ' ')
+    ++text;
+  std::size_t shown = std::strlen(text);
+  while (shown > 0 && text[shown - 1] == ' ')
+    --shown;
+  append(text, shown);
   if (!operation.error && operation.exponentText[0]) {
-    line.value += ' ';
-    line.value += operation.exponentText;
+    append(" ", 1);
+    append(operation.exponentText, std::strlen(operation.exponentText));
   }
-  line.key.assign(operation.name);
-  Cut(line.value);
-  Cut(line.key);
+  line.value.assign(value, length);
+  line.key.assign(operation.name, strnlen(operation.name, kTapeFieldLongest));
 }
 
 template <typename Each>
