@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/placement.h"
 #include "engine/key_names.h"
 #include "history/history.h"
 #include "history/tape_file.h"
@@ -132,6 +133,26 @@ TEST_F(TapeWindowTest, SaveAsWritesTheTapeAsText) {
   SendMessage(OpenTape(), WM_COMMAND, kCmdTapeSaveAs, 0);
   Pump();
   EXPECT_EQ(ReadFile(path), Line("7.00", "ENTER") + "\n");
+}
+
+// On a desktop of 1024 x 768 with the main window where and as large as it first starts, the
+// Tape window finds a place beside it rather than opening over the display and the keys, with
+// room to spare for a window manager's title bar taller than ours (openbox's is 18 pixels more).
+TEST_F(TapeWindowTest, OpensBesideTheMainWindowAsItFirstStartsOn1024By768) {
+  platform_test::SetScreenCaps(1024, 768, 0);
+  const Placement first = ChoosePlacement(Placement{}, 1024, 768);
+  MoveWindow(startup.MainWindow, first.x, first.y, first.width, first.height, TRUE);
+  Pump();
+  HWND tape = OpenTape();
+  ASSERT_TRUE(tape);
+  RECT m, t;
+  GetWindowRect(startup.MainWindow, &m);
+  GetWindowRect(tape, &t);
+  const bool apart =
+      t.left >= m.right || t.right <= m.left || t.top >= m.bottom || t.bottom <= m.top;
+  EXPECT_GT(768 - m.bottom, t.bottom - t.top + 18);
+  EXPECT_TRUE(apart) << "main " << m.left << "," << m.top << "-" << m.right << "," << m.bottom
+                     << " tape " << t.left << "," << t.top << "-" << t.right << "," << t.bottom;
 }
 
 TEST_F(TapeWindowTest, TheListFollowsTheWindowsSize) {
