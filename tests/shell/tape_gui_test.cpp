@@ -194,6 +194,29 @@ TEST_F(TapeWindowTest, UndoAndRedoFromTheEditMenuAndTheirKeys) {
   EXPECT_EQ(tape[5].key, "Redo");
 }
 
+// With the keyboard in the Tape window (its list clicked), Ctrl+Z and Ctrl+Y still undo and
+// redo, and the list shows their lines.
+TEST_F(TapeWindowTest, UndoAndRedoKeysWorkInTheTapeWindow) {
+  Keys("5 STO 1 9 STO 2");
+  HWND list = GetDlgItem(OpenTape(), kTapeList);
+  SetFocus(list);
+  platform_test::PressKey(list, 'Z', false, true, false, "");
+  Pump();
+  EXPECT_EQ(machine.reg[2], 0);
+  platform_test::PressKey(list, 'Z', true, true, false, "");  // Ctrl+Shift+Z
+  Pump();
+  EXPECT_EQ(machine.reg[2], 9);
+  platform_test::PressKey(list, 'Z', false, true, false, "");
+  platform_test::PressKey(list, 'Z', false, true, false, "");
+  platform_test::PressKey(list, 'Y', false, true, false, "");
+  Pump();
+  EXPECT_EQ(machine.reg[1], 5);
+  EXPECT_EQ(machine.reg[2], 0);
+  const std::vector<std::string> lines = ListLines();
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines.back(), Line("5.00", "Redo"));
+}
+
 TEST_F(TapeWindowTest, TheTapeIsKeptBetweenRunsUnlessTheOptionIsOff) {
   EXPECT_TRUE(MenuState(kOptionsPopup, kCmdKeepTape) & MF_CHECKED);
   Keys("42 ENTER");
