@@ -28,7 +28,7 @@ std::vector<int> StreamKeys() {
 void RunKeys(benchmark::State& state, bool history) {
   InstallRecordingHost();
   machine = MachineState{};
-  History() = CalculatorHistory{};
+  ResetHistory();
   if (history) {
     StartHistory();
     for (std::size_t k = 0; k < kTapeLineLimit; ++k)
@@ -61,7 +61,7 @@ BENCHMARK(BM_KeyWithTapeOfTenThousandLines);
 void BM_OneKey(benchmark::State& state) {
   InstallRecordingHost();
   machine = MachineState{};
-  History() = CalculatorHistory{};
+  ResetHistory();
   StartHistory();
   machine.x = 1;
   for (auto _ : state) {
@@ -77,7 +77,7 @@ BENCHMARK(BM_OneKey);
 void BM_UndoStep(benchmark::State& state) {
   InstallRecordingHost();
   machine = MachineState{};
-  History() = CalculatorHistory{};
+  ResetHistory();
   StartHistory();
   machine.x = 1;
   ProcessKey(kKeyCHS);  // one step to take back and forth

@@ -27,8 +27,9 @@ struct KeyStart {
 struct OpenOperation {
   bool open = false;
   bool silent = false;  // a key of program mode: recorded, not shown
-  MachineState before;
+  MachineState* before = nullptr;
   char name[kOperationNameSize] = "";
+  std::size_t nameLength = 0;
 };
 
 struct OperationTracker {
@@ -37,6 +38,8 @@ struct OperationTracker {
   int depth = 0;
   KeyStart starts[kMaxDepth] = {};
   OpenOperation operation;
+  SnapshotStore store = nullptr;
+  MachineState ownSnapshot;
   char displayText[kOperationTextSize] = "";
   char exponentText[16] = "";
 };
@@ -46,8 +49,10 @@ void Open() {
   OpenOperation& op = tracker.operation;
   op.open = true;
   op.silent = false;
-  op.before = machine;
+  op.before = tracker.store ? &tracker.store() : &tracker.ownSnapshot;
+  *op.before = machine;
   op.name[0] = 0;
+  op.nameLength = 0;
 }
 
 void Complete() {
@@ -56,7 +61,7 @@ void Complete() {
   op.open = false;
   const CompletedOperation report{op.silent ? "" : op.name,
                                   machine.entryState == EntryState::ErrorShown, tracker.displayText,
-                                  tracker.exponentText, &op.before};
+                                  tracker.exponentText, op.before};
   for (int k = 0; k < tracker.observerCount; ++k)
     tracker.observers[k](report);
 }
@@ -82,7 +87,7 @@ void Settle() {
 // "g GTO 05".
 void AppendToken(const char* token) {
   char* name = tracker.operation.name;
-  std::size_t length = std::strlen(name);
+  std::size_t& length = tracker.operation.nameLength;
   const bool digit = token[0] >= '0' && token[0] <= '9' && token[1] == 0;
   const bool glue =
       digit && length > 0 &&
@@ -91,7 +96,8 @@ void AppendToken(const char* token) {
   const std::size_t room = kOperationNameSize - 1 - length;
   const std::size_t add = std::min(std::strlen(token), room);
   std::memcpy(name + length, token, add);
-  name[length + add] = 0;
+  length += add;
+  name[length] = 0;
 }
 
 // The name of `code` under the prefix that was pending; a prefix without a function of the
@@ -163,6 +169,10 @@ void RemoveOperationObserver(OperationObserver observer) {
   if (tracker.observerCount == 0) tracker.operation.open = false;
 }
 
+void SetSnapshotStore(SnapshotStore store) {
+  tracker.store = store;
+}
+
 void BeginCommand() {
   if (tracker.observerCount == 0) return;
   CompleteOpenOperation();
@@ -171,7 +181,8 @@ void BeginCommand() {
 
 void EndCommand(const char* name) {
   if (!tracker.operation.open) return;
-  std::snprintf(tracker.operation.name, kOperationNameSize, "%s", name);
+  const int written = std::snprintf(tracker.operation.name, kOperationNameSize, "%s", name);
+  tracker.operation.nameLength = std::min<std::size_t>(written, kOperationNameSize - 1);
   tracker.operation.silent = false;
   Complete();
 }

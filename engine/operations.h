@@ -25,6 +25,12 @@ using OperationObserver = void (*)(const CompletedOperation& operation);
 void AddOperationObserver(OperationObserver observer);
 void RemoveOperationObserver(OperationObserver observer);
 
+// Where the state before each operation is taken. An observer that keeps that state (the undo
+// history) lends the place it would copy it to, so that keeping it costs no second copy; the
+// place must stay valid until the operation completes. Null, the default, is the tracker's own.
+using SnapshotStore = MachineState& (*)();
+void SetSnapshotStore(SnapshotStore store);
+
 // A command of the shell (File / Open, Paste, an editor's OK) as one operation: Begin completes
 // any operation still open (a number being keyed) and takes the state before the command; End
 // reports it under `name`. Without observers both do nothing.

@@ -11,14 +11,16 @@ constexpr char kRedoName[] = "Redo";
 void Observe(const CompletedOperation& operation) {
   CalculatorHistory& history = History();
   history.undo.Record(*operation.before, machine);
-  TapeLine line;
-  if (TapeLineOf(operation, line)) history.tape.Add(std::move(line));
+  history.tape.AddOperation(operation);
+}
+
+MachineState& Snapshot() {
+  return History().undo.Snapshot();
 }
 
 void AddDisplayLine(const char* name) {
-  const CompletedOperation shown{name, false, ShownDisplayText(), ShownExponentText(), &machine};
-  TapeLine line;
-  if (TapeLineOf(shown, line)) History().tape.Add(std::move(line));
+  History().tape.AddOperation(
+      CompletedOperation{name, false, ShownDisplayText(), ShownExponentText(), &machine});
 }
 
 template <typename Step>
@@ -32,19 +34,30 @@ bool TakeStep(Step step, const char* name) {
   return true;
 }
 
+// At namespace scope rather than in History(): the history is reached on every key, and a
+// function's static would be checked for its first use every time.
+CalculatorHistory theHistory;
+
 }  // namespace
 
 CalculatorHistory& History() {
-  static CalculatorHistory history;
-  return history;
+  return theHistory;
+}
+
+void ResetHistory() {
+  CalculatorHistory& history = History();
+  history.tape = Tape{};
+  history.undo.Clear();
 }
 
 void StartHistory() {
+  SetSnapshotStore(Snapshot);
   AddOperationObserver(Observe);
 }
 
 void StopHistory() {
   RemoveOperationObserver(Observe);
+  SetSnapshotStore(nullptr);
 }
 
 bool UndoOperation() {

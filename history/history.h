@@ -11,6 +11,9 @@ struct CalculatorHistory {
   UndoRing undo;
 };
 CalculatorHistory& History();
+// An empty tape (as new: nothing added, the first generation) and no undo or redo steps. The
+// history stays where it is, as the state of an operation under way is taken into it.
+void ResetHistory();
 
 // Starts and stops listening to the engine's operations (the tape and the undo ring keep what
 // they hold).

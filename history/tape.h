@@ -5,8 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/operations.h"
 
@@ -23,15 +23,25 @@ struct TapeLine {
   bool operator==(const TapeLine&) const = default;
 };
 
+// The lines live in a ring that grows to kTapeLineLimit and then reuses the oldest line's place,
+// strings and all: once it is full a line costs no allocation (beyond a field longer than the
+// one it replaces).
 class Tape {
  public:
   // Adds a line, dropping the oldest beyond kTapeLineLimit; fields are cut to kTapeFieldLongest.
-  void Add(TapeLine line);
+  void Add(const TapeLine& line);
+  // Adds the line of a completed operation (see TapeLineOf) straight into the ring; false, adding
+  // nothing, when the operation makes no line.
+  bool AddOperation(const CompletedOperation& operation);
+  // Empties the tape and gives back its memory.
   void Clear();
 
   std::size_t size() const { return lines_.size(); }
   bool empty() const { return lines_.empty(); }
-  const TapeLine& operator[](std::size_t k) const { return lines_[k]; }
+  const TapeLine& operator[](std::size_t k) const {
+    const std::size_t at = first_ + k;
+    return lines_[at < lines_.size() ? at : at - lines_.size()];
+  }
   // Lines added since the tape began, dropped ones included: a window that has shown `added()`
   // lines shows them all; one that has shown fewer appends the difference.
   uint64_t added() const { return added_; }
@@ -39,7 +49,11 @@ class Tape {
   uint64_t generation() const { return generation_; }
 
  private:
-  std::deque<TapeLine> lines_;
+  // The place of the next line: a new one until the limit, then the oldest line's.
+  TapeLine& Next();
+
+  std::vector<TapeLine> lines_;
+  std::size_t first_ = 0;  // where the oldest line is once the ring is full
   uint64_t added_ = 0;
   uint64_t generation_ = 0;
 };
@@ -51,6 +65,8 @@ TapeLine TapeLineOfDisplay(const char* key);
 
 // One line of the text form: the value right-aligned in kTapeValueWidth, two blanks, the key.
 std::string TapeLineText(const TapeLine& line);
+// The same into `out` (replacing what it held), so that a caller can keep one string's room.
+void TapeLineText(const TapeLine& line, std::string& out);
 // Lines first .. first + count - 1 (cut to the tape) as text, each ended by `lineEnd`.
 std::string TapeText(const Tape& tape, std::size_t first, std::size_t count,
                      const char* lineEnd = "\r\n");

@@ -17,16 +17,19 @@ bool SameReal(const Real& a, const Real& b) {
   return std::memcmp(&a, &b, kRealBytes) == 0;
 }
 
-template <typename T, std::size_t N>
-bool SameArray(const T (&a)[N], const T (&b)[N]) {
-  for (std::size_t k = 0; k < N; ++k) {
-    if constexpr (std::is_same_v<T, Real>) {
-      if (!SameReal(a[k], b[k])) return false;
-    } else if (a[k] != b[k]) {
-      return false;
-    }
-  }
+template <std::size_t N>
+bool SameReals(const Real (&a)[N], const Real (&b)[N]) {
+  for (std::size_t k = 0; k < N; ++k)
+    if (!SameReal(a[k], b[k])) return false;
   return true;
+}
+
+// Integers without padding compare as bytes, in one call rather than element by element: most
+// keys leave program memory as it was, so all of it is compared nearly every time.
+template <typename T, std::size_t N>
+bool SameIntegers(const T (&a)[N], const T (&b)[N]) {
+  static_assert(std::is_integral_v<T> && std::has_unique_object_representations_v<T>);
+  return std::memcmp(a, b, sizeof a) == 0;
 }
 
 constexpr Real MachineState::*kRealFields[] = {
@@ -40,20 +43,20 @@ bool SameCalculatorState(const MachineState& a, const MachineState& b) {
   for (Real MachineState::*field : kRealFields)
     if (!SameReal(a.*field, b.*field)) return false;
   constexpr uint16_t kModes = static_cast<uint16_t>(~(kAnnF | kAnnG));
-  return SameArray(a.reg, b.reg) && SameArray(a.cashFlowCounts, b.cashFlowCounts) &&
-         SameArray(a.program, b.program) && a.pc == b.pc && a.displayDigits == b.displayDigits &&
-         a.sciMode == b.sciMode && (a.annunciators & kModes) == (b.annunciators & kModes);
+  return a.pc == b.pc && a.displayDigits == b.displayDigits && a.sciMode == b.sciMode &&
+         (a.annunciators & kModes) == (b.annunciators & kModes) && SameReals(a.reg, b.reg) &&
+         SameIntegers(a.cashFlowCounts, b.cashFlowCounts) && SameIntegers(a.program, b.program);
 }
 
 void StateStack::Push(const MachineState& state) {
-  states_[top_] = state;
-  top_ = (top_ + 1) % kUndoLevels;
+  if (&state != &states_[top_]) states_[top_] = state;
+  top_ = (top_ + 1) % kSlots;
   if (count_ < kUndoLevels) ++count_;
 }
 
 const MachineState* StateStack::Pop() {
   if (count_ == 0) return nullptr;
-  top_ = (top_ + kUndoLevels - 1) % kUndoLevels;
+  top_ = (top_ + kSlots - 1) % kSlots;
   --count_;
   return &states_[top_];
 }

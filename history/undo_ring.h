@@ -15,17 +15,25 @@ constexpr std::size_t kUndoLevels = 100;
 // do not count.
 bool SameCalculatorState(const MachineState& a, const MachineState& b);
 
-// A fixed store of states, the oldest overwritten once it is full: no allocation per step.
+// A fixed store of states, the oldest overwritten once it is full: no allocation per step. It
+// has one slot more than it keeps, so the slot the next push goes to never holds a kept state
+// and a state can be taken into it before it is known whether it will be kept.
 class StateStack {
  public:
-  StateStack() : states_(std::make_unique<MachineState[]>(kUndoLevels)) {}
+  StateStack() : states_(std::make_unique<MachineState[]>(kSlots)) {}
+  StateStack(const StateStack&) = delete;
+  StateStack& operator=(const StateStack&) = delete;
+  // Keeps `state`; a state already in Next() is kept where it is, without a copy.
   void Push(const MachineState& state);
+  // The slot the next push goes to; it stays where it is for the stack's life.
+  MachineState& Next() { return states_[top_]; }
   // The newest state, taken off the stack; valid until the next Push. Null when empty.
   const MachineState* Pop();
   void Clear() { count_ = 0; }
   std::size_t size() const { return count_; }
 
  private:
+  static constexpr std::size_t kSlots = kUndoLevels + 1;
   std::unique_ptr<MachineState[]> states_;
   std::size_t top_ = 0;  // where the next push goes
   std::size_t count_ = 0;
@@ -35,7 +43,10 @@ class UndoRing {
  public:
   // Keeps `before` as the state Undo goes back to when `after` differs from it, dropping the
   // oldest beyond kUndoLevels and every redo step. Returns whether it kept it.
+  // `before` may be Snapshot(): then it is kept without a copy.
   bool Record(const MachineState& before, const MachineState& after);
+  // Where the state before an operation is best taken: the slot Record keeps it in.
+  MachineState& Snapshot() { return undo_.Next(); }
   // The state to go back to (valid until the ring is used again); `current` becomes the first
   // step Redo goes forward to. Null when there is nothing to undo.
   const MachineState* Undo(const MachineState& current);

@@ -218,6 +218,11 @@ BOOL Command(HWND dialog, WORD id) {
     case kCmdTapeSelectAll:
       SendMessage(List(dialog), LB_SETSEL, TRUE, -1);
       return TRUE;
+    case kCmdUndo:
+    case kCmdRedo:
+      // The main window's commands, with their graying and the refresh of every window.
+      SendMessage(startup.MainWindow, WM_COMMAND, id, 0);
+      return TRUE;
   }
   return FALSE;
 }

@@ -27,12 +27,12 @@ constexpr ACCEL kCommands[] = {
     {VC, 'Z', kCmdUndo},     {VC, 'Y', kCmdRedo},        {VCS, 'Z', kCmdRedo},
 };
 
-// The Tape window's own keys, applied while it has the keyboard.
+// The Tape window's own keys, applied while it has the keyboard; Undo and Redo keep their keys
+// there, as one reads the tape to see what to take back.
 constexpr ACCEL kTapeEntries[] = {
-    {VC, 'C', kCmdTapeCopy},
-    {VC, VK_INSERT, kCmdTapeCopy},
-    {VC, 'A', kCmdTapeSelectAll},
-    {V, VK_DELETE, kCmdTapeClear},
+    {VC, 'C', kCmdTapeCopy},       {VC, VK_INSERT, kCmdTapeCopy}, {VC, 'A', kCmdTapeSelectAll},
+    {V, VK_DELETE, kCmdTapeClear}, {VC, 'Z', kCmdUndo},           {VC, 'Y', kCmdRedo},
+    {VCS, 'Z', kCmdRedo},
 };
 
 // The virtual keys the key table names by a word.

@@ -1,6 +1,8 @@
 // The dialog template of the Tape window "TAPE": a captioned, resizable window in the system
 // font holding the tape's list (control 101, several lines selectable) above a row of buttons.
-// Like the viewers it is not visible on creation: the shell shows it without activation.
+// Like the viewers it is not visible on creation: the shell shows it without activation. It is
+// low enough to open below the main window as that first starts on a 1024 x 768 desktop, with
+// the title bar of a real window manager.
 #include <iterator>
 
 #include "app/context.h"
@@ -13,12 +15,12 @@ constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP;
 
 constexpr DialogItemTemplate kTapeItems[] = {
     {"LISTBOX", "", 101,
-     WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT, 4, 4, 178, 104},
-    {"BUTTON", "&Copy", kCmdTapeCopy, kButton, 4, 112, 34, 14},
-    {"BUTTON", "&Save As...", kCmdTapeSaveAs, kButton, 40, 112, 34, 14},
-    {"BUTTON", "&Print...", kCmdTapePrint, kButton, 76, 112, 34, 14},
-    {"BUTTON", "C&lear", kCmdTapeClear, kButton, 112, 112, 34, 14},
-    {"BUTTON", "Close", IDOK, kButton, 148, 112, 34, 14},
+     WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT, 4, 4, 178, 92},
+    {"BUTTON", "&Copy", kCmdTapeCopy, kButton, 4, 100, 34, 14},
+    {"BUTTON", "&Save As...", kCmdTapeSaveAs, kButton, 40, 100, 34, 14},
+    {"BUTTON", "&Print...", kCmdTapePrint, kButton, 76, 100, 34, 14},
+    {"BUTTON", "C&lear", kCmdTapeClear, kButton, 112, 100, 34, 14},
+    {"BUTTON", "Close", IDOK, kButton, 148, 100, 34, 14},
 };
 
 }  // namespace
@@ -28,7 +30,7 @@ const DialogTemplate kTapeTemplate = {"TAPE",
                                       0,
                                       0,
                                       186,
-                                      130,
+                                      118,
                                       "Tape",
                                       10,
                                       "System",

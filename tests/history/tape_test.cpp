@@ -24,7 +24,7 @@ class TapeTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    History() = CalculatorHistory{};
+    ResetHistory();
     StartHistory();
   }
   void TearDown() override { StopHistory(); }
@@ -128,10 +128,19 @@ TEST(TapeLimit, TenThousandLinesAreKeptTheOldestDropped) {
   EXPECT_EQ(tape[0].value, "2");
   EXPECT_EQ(tape[kTapeLineLimit - 1].value, std::to_string(kTapeLineLimit + 1));
   EXPECT_EQ(tape.added(), kTapeLineLimit + 1);
+  // Round the ring once more: the lines stay in order of their adding.
+  for (std::size_t k = kTapeLineLimit + 2; k <= 2 * kTapeLineLimit + 3; ++k)
+    tape.Add({std::to_string(k), "ENTER"});
+  ASSERT_EQ(tape.size(), kTapeLineLimit);
+  for (std::size_t k = 0; k < kTapeLineLimit; ++k)
+    ASSERT_EQ(tape[k].value, std::to_string(kTapeLineLimit + 4 + k)) << k;
   const uint64_t generation = tape.generation();
   tape.Clear();
   EXPECT_TRUE(tape.empty());
   EXPECT_NE(tape.generation(), generation);
+  tape.Add({"1", "ENTER"});
+  ASSERT_EQ(tape.size(), 1u);
+  EXPECT_EQ(tape[0], (TapeLine{"1", "ENTER"}));
 }
 
 TEST(TapeForms, TextRightAlignsValuesAndCsvQuotesBothFields) {

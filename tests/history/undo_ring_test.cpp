@@ -19,7 +19,7 @@ class UndoTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    History() = CalculatorHistory{};
+    ResetHistory();
     StartHistory();
   }
   void TearDown() override { StopHistory(); }
@@ -146,6 +146,9 @@ TEST_F(UndoTest, AFileOpenedIsUndoneToTheStateBeforeIt) {
 TEST_F(UndoTest, AHundredLevelsAreKeptAndTheOldestDropped) {
   for (int k = 1; k <= 105; ++k)
     Keys(std::to_string(k) + " STO 1");
+  // Keys that change nothing take their state where the next level would go; with the ring
+  // full that must not cost the oldest level.
+  Keys("FIX2 FIX2 FIX2");
   EXPECT_EQ(History().undo.undoCount(), kUndoLevels);
   for (std::size_t k = 0; k < kUndoLevels; ++k)
     ASSERT_TRUE(UndoOperation()) << k;

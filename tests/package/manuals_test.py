@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The manuals held against the programs: for numira, numira-keys and numira-conv, what each
 program's own --help says (its options, the exit statuses of its "Exit status:" paragraph, its
-number of significant digits) is what its manual page and the README say, and -h prints the
-same text as --help. The AppStream description states the same digits.
+number of significant digits) is what its manual page and the README say (the README's
+synopsis of a program names its options too), and -h prints the same text as --help. The AppStream description states the same digits.
 
     manuals_test.py BINARY_DIR SOURCE_DIR
 """
@@ -74,6 +74,16 @@ def readme_statuses(source_dir):
     return table
 
 
+def readme_synopsis_options(source_dir, program):
+    """The options of the synopsis block under the README's "## PROGRAM" heading, or None."""
+    with open(os.path.join(source_dir, "README.md")) as f:
+        text = f.read()
+    match = re.search(r"^## %s\n+```\n(.*?)```" % re.escape(program), text, re.S | re.M)
+    if not match:
+        return None
+    return set(re.findall(r"(?<![\w-])(--?[a-z][a-z-]*)", match.group(1)))
+
+
 def main():
     binary_dir, source_dir = sys.argv[1], sys.argv[2]
     readme = readme_statuses(source_dir)
@@ -101,6 +111,10 @@ def main():
                                       plain(man_section(page, "OPTIONS"))))
         check(options <= page_options, "%s(1) lacks the options %r"
               % (program, sorted(options - page_options)))
+        synopsis = readme_synopsis_options(source_dir, program)
+        working = options - {"-h", "--help", "--version"}
+        check(synopsis is None or working <= synopsis, "the README's synopsis of %s lacks %r"
+              % (program, sorted(working - (synopsis or set()))))
 
         said = digits_of(text)
         check(len(said) <= 1, "%s --help states %r significant digits" % (program, said))

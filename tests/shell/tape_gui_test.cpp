@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/placement.h"
 #include "engine/key_names.h"
 #include "history/history.h"
 #include "history/tape_file.h"
@@ -20,7 +21,7 @@ class TapeWindowTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     if (viewers.TapeViewer) DestroyWindow(viewers.TapeViewer);
-    History() = CalculatorHistory{};
+    ResetHistory();
     StartHistory();
     options.KeepTape = true;
   }
@@ -134,6 +135,26 @@ TEST_F(TapeWindowTest, SaveAsWritesTheTapeAsText) {
   EXPECT_EQ(ReadFile(path), Line("7.00", "ENTER") + "\n");
 }
 
+// On a desktop of 1024 x 768 with the main window where and as large as it first starts, the
+// Tape window finds a place beside it rather than opening over the display and the keys, with
+// room to spare for a window manager's title bar taller than ours (openbox's is 18 pixels more).
+TEST_F(TapeWindowTest, OpensBesideTheMainWindowAsItFirstStartsOn1024By768) {
+  platform_test::SetScreenCaps(1024, 768, 0);
+  const Placement first = ChoosePlacement(Placement{}, 1024, 768);
+  MoveWindow(startup.MainWindow, first.x, first.y, first.width, first.height, TRUE);
+  Pump();
+  HWND tape = OpenTape();
+  ASSERT_TRUE(tape);
+  RECT m, t;
+  GetWindowRect(startup.MainWindow, &m);
+  GetWindowRect(tape, &t);
+  const bool apart =
+      t.left >= m.right || t.right <= m.left || t.top >= m.bottom || t.bottom <= m.top;
+  EXPECT_GT(768 - m.bottom, t.bottom - t.top + 18);
+  EXPECT_TRUE(apart) << "main " << m.left << "," << m.top << "-" << m.right << "," << m.bottom
+                     << " tape " << t.left << "," << t.top << "-" << t.right << "," << t.bottom;
+}
+
 TEST_F(TapeWindowTest, TheListFollowsTheWindowsSize) {
   HWND tape = OpenTape();
   HWND list = GetDlgItem(tape, kTapeList);
@@ -173,13 +194,36 @@ TEST_F(TapeWindowTest, UndoAndRedoFromTheEditMenuAndTheirKeys) {
   EXPECT_EQ(tape[5].key, "Redo");
 }
 
+// With the keyboard in the Tape window (its list clicked), Ctrl+Z and Ctrl+Y still undo and
+// redo, and the list shows their lines.
+TEST_F(TapeWindowTest, UndoAndRedoKeysWorkInTheTapeWindow) {
+  Keys("5 STO 1 9 STO 2");
+  HWND list = GetDlgItem(OpenTape(), kTapeList);
+  SetFocus(list);
+  platform_test::PressKey(list, 'Z', false, true, false, "");
+  Pump();
+  EXPECT_EQ(machine.reg[2], 0);
+  platform_test::PressKey(list, 'Z', true, true, false, "");  // Ctrl+Shift+Z
+  Pump();
+  EXPECT_EQ(machine.reg[2], 9);
+  platform_test::PressKey(list, 'Z', false, true, false, "");
+  platform_test::PressKey(list, 'Z', false, true, false, "");
+  platform_test::PressKey(list, 'Y', false, true, false, "");
+  Pump();
+  EXPECT_EQ(machine.reg[1], 5);
+  EXPECT_EQ(machine.reg[2], 0);
+  const std::vector<std::string> lines = ListLines();
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines.back(), Line("5.00", "Redo"));
+}
+
 TEST_F(TapeWindowTest, TheTapeIsKeptBetweenRunsUnlessTheOptionIsOff) {
   EXPECT_TRUE(MenuState(kOptionsPopup, kCmdKeepTape) & MF_CHECKED);
   Keys("42 ENTER");
   WriteSettings(startup.MainWindow);
   ASSERT_EQ(ReadFile(TapeFile()), "NUMIRA TAPE 1\n42.00\tENTER\n");
   // The next run reads it back with the state file.
-  History() = CalculatorHistory{};
+  ResetHistory();
   Placement placement;
   ReadSettings(&placement);
   ASSERT_EQ(History().tape.size(), 1u);
