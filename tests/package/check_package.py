@@ -117,8 +117,16 @@ def check_file_list(deb, app_id):
           % (sorted(expected - files), sorted(files - expected)))
 
 
+# Libraries the calculator loads only when first used, through its plugins: never linked to the
+# program itself.
+LOADED_ON_FIRST_USE = ("libpulse", "libQt6Network")
+
+
 def check_tree(root, build, version, app_id):
     share = os.path.join(root, "usr", "share")
+    needed = run(["readelf", "-d", os.path.join(root, "usr", "bin", "numira")]).stdout
+    for library in LOADED_ON_FIRST_USE:
+        check(library not in needed, "usr/bin/numira is linked to %s" % library)
     with open(os.path.join(build, "numira.hlp"), "rb") as built:
         hlp = os.path.join(share, "numira", "numira.hlp")
         check(os.path.isfile(hlp) and open(hlp, "rb").read() == built.read(),
