@@ -4,19 +4,23 @@
 // ($XDG_RUNTIME_DIR, or numira-<uid> under the temporary directory); a second copy gets that copy's
 // instance as its previous instance, and FindWindow, IsIconic, GetWindowWord, SendMessage
 // (WM_SYSCOMMAND, and WM_COPYDATA, whose block is copied across) and SetWindowPos (show and bring
-// to the top) reach the first copy's windows through the socket.
+// to the top) reach the first copy's windows through the socket. The socket is a plain Unix
+// stream socket watched by the program's event loop: one request line, one answer line.
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QWidget>
 #include <memory>
 
@@ -31,10 +35,31 @@ namespace {
 
 constexpr uint16_t kProgramInstance = 0x0030;
 
+// A file descriptor closed with its owner.
+struct Descriptor {
+  int fd = -1;
+  explicit Descriptor(int d = -1) : fd(d) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+// A connection the first copy serves: what it has read of the line not yet ended.
+struct Connection {
+  Descriptor socket;
+  std::unique_ptr<QSocketNotifier> readable;
+  QByteArray pending;
+};
+
 struct InstanceService {
   std::unique_ptr<QLockFile> lock;
-  std::unique_ptr<QLocalServer> server;
-  std::unique_ptr<QLocalSocket> client;
+  Descriptor server;
+  std::unique_ptr<QSocketNotifier> incoming;
+  std::map<int, std::unique_ptr<Connection>> connections;  // by descriptor
+  Descriptor client;
+  QByteArray clientPending;
   HINSTANCE previous;
   std::map<uint16_t, uint16_t> remote;  // proxy handle -> the first copy's handle
   uint16_t nextProxy = kFirstRemoteWindow;
@@ -127,37 +152,140 @@ QString Answer(const QString& line) {
   return "0";
 }
 
-void Serve(QLocalServer* server) {
-  QObject::connect(server, &QLocalServer::newConnection, [server] {
-    while (QLocalSocket* socket = server->nextPendingConnection()) {
-      QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-      // What waits unread is bounded by the longest request: a peer that sends more without
-      // ending its line is cut off rather than kept in memory.
-      socket->setReadBufferSize(kMaxRequestLine + 1);
-      QObject::connect(socket, &QLocalSocket::readyRead, [socket] {
-        while (socket->canReadLine()) {
-          const QByteArray bytes = socket->readLine(kMaxRequestLine + 2);
-          if (!bytes.endsWith('\n')) return socket->abort();
-          socket->write((Answer(QString::fromUtf8(bytes).trimmed()) + "\n").toUtf8());
-          socket->flush();
-        }
-        if (socket->bytesAvailable() > kMaxRequestLine) socket->abort();
-      });
+// Writes all of `bytes`, waiting at most `ms` for the peer to take them.
+bool WriteAll(int fd, const QByteArray& bytes, int ms) {
+  for (qsizetype done = 0; done < bytes.size();) {
+    const ssize_t n = send(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done),
+                           MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      done += n;
+      continue;
     }
-  });
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    pollfd p{fd, POLLOUT, 0};
+    if (poll(&p, 1, ms) <= 0) return false;
+  }
+  return true;
+}
+
+sockaddr_un AddressOf(const std::string& path, bool* fits) {
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  *fits = path.size() < sizeof address.sun_path;
+  if (*fits) std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  return address;
+}
+
+void Drop(int fd) {
+  // Deleting the notifier inside its own signal is left to the event loop.
+  auto& connections = Service().connections;
+  auto it = connections.find(fd);
+  if (it == connections.end()) return;
+  QSocketNotifier* readable = it->second->readable.release();
+  readable->setEnabled(false);
+  readable->deleteLater();
+  connections.erase(it);
+}
+
+// What waits unread is bounded by the longest request: a peer that sends more without ending its
+// line is cut off rather than kept in memory.
+void ReadRequests(int fd) {
+  char chunk[4096];
+  for (;;) {
+    auto it = Service().connections.find(fd);
+    if (it == Service().connections.end()) return;
+    Connection& c = *it->second;
+    const ssize_t n = recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n <= 0) return Drop(fd);  // the peer left, or the connection failed
+    c.pending.append(chunk, n);
+    qsizetype end;
+    while ((end = c.pending.indexOf('\n')) >= 0) {
+      if (end > kMaxRequestLine) return Drop(fd);
+      const QByteArray line = c.pending.left(end);
+      c.pending.remove(0, end + 1);
+      // Answering may run the program's windows, and their loops may end this connection.
+      const QByteArray answer = (Answer(QString::fromUtf8(line).trimmed()) + "\n").toUtf8();
+      auto again = Service().connections.find(fd);
+      if (again == Service().connections.end() || again->second.get() != &c) return;
+      if (!WriteAll(fd, answer, 2000)) return Drop(fd);
+    }
+    if (c.pending.size() > kMaxRequestLine) return Drop(fd);
+  }
+}
+
+void Accept() {
+  InstanceService& s = Service();
+  for (;;) {
+    const int fd = accept4(s.server.fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    auto c = std::make_unique<Connection>();
+    c->socket.fd = fd;
+    c->readable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(c->readable.get(), &QSocketNotifier::activated, [fd] { ReadRequests(fd); });
+    s.connections[fd] = std::move(c);
+  }
+}
+
+// Listens on `path` for the copies to come; only this user may connect (the directory is the
+// user's alone, and the socket is made so too). A socket left by a copy that ended is replaced:
+// whoever holds the lock owns the name.
+bool Listen(const std::string& path) {
+  bool fits;
+  const sockaddr_un address = AddressOf(path, &fits);
+  if (!fits) return false;
+  InstanceService& s = Service();
+  s.server.fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (s.server.fd < 0) return false;
+  unlink(path.c_str());
+  if (bind(s.server.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      chmod(path.c_str(), 0600) != 0 || listen(s.server.fd, 16) != 0) {
+    close(s.server.fd);
+    s.server.fd = -1;
+    return false;
+  }
+  s.incoming = std::make_unique<QSocketNotifier>(s.server.fd, QSocketNotifier::Read);
+  QObject::connect(s.incoming.get(), &QSocketNotifier::activated, [] { Accept(); });
+  return true;
+}
+
+bool ConnectTo(const std::string& path) {
+  bool fits;
+  const sockaddr_un address = AddressOf(path, &fits);
+  if (!fits) return false;
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return false;
+  }
+  Service().client.fd = fd;
+  return true;
 }
 
 // Asks the first copy; every wait is bounded.
 QString Ask(const QString& line) {
-  QLocalSocket* s = Service().client.get();
-  if (!s || s->state() != QLocalSocket::ConnectedState) return QString();
-  s->write((line + "\n").toUtf8());
-  if (!s->waitForBytesWritten(2000)) return QString();
-  for (int k = 0; k < 20 && !s->canReadLine(); ++k) {
-    if (!s->waitForReadyRead(250) && s->state() != QLocalSocket::ConnectedState) break;
+  InstanceService& s = Service();
+  if (s.client.fd < 0) return QString();
+  if (!WriteAll(s.client.fd, (line + "\n").toUtf8(), 2000)) return QString();
+  for (int k = 0; k < 20 && !s.clientPending.contains('\n'); ++k) {
+    pollfd p{s.client.fd, POLLIN, 0};
+    if (poll(&p, 1, 250) <= 0) continue;
+    char chunk[256];
+    const ssize_t n = recv(s.client.fd, chunk, sizeof chunk, 0);
+    if (n <= 0) break;  // the first copy left
+    s.clientPending.append(chunk, n);
   }
-  if (!s->canReadLine()) return QString();
-  return QString::fromUtf8(s->readLine()).trimmed();
+  const qsizetype end = s.clientPending.indexOf('\n');
+  if (end < 0) return QString();
+  const QByteArray answer = s.clientPending.left(end);
+  s.clientPending.remove(0, end + 1);
+  return QString::fromUtf8(answer).trimmed();
 }
 
 uint16_t RemoteId(HWND h) {
@@ -176,22 +304,14 @@ void Start() {
   if (!IsOwnOrMissing(lockPath) || !IsOwnOrMissing(socket)) return;
   s.lock = std::make_unique<QLockFile>(QString::fromStdString(lockPath));
   s.lock->setStaleLockTime(0);
-  const QString socketName = QString::fromStdString(socket);
   if (s.lock->tryLock(0)) {
-    QLocalServer::removeServer(socketName);
-    s.server = std::make_unique<QLocalServer>();
-    s.server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (s.server->listen(socketName)) Serve(s.server.get());
+    Listen(socket);
     return;
   }
   // A first copy holds the lock; it may still be starting, so its socket gets a few seconds.
   s.previous = HINSTANCE(kProgramInstance);
-  s.client = std::make_unique<QLocalSocket>();
-  for (int k = 0; k < 20; ++k) {
-    s.client->connectToServer(socketName);
-    if (s.client->waitForConnected(250)) break;
+  for (int k = 0; k < 20 && !ConnectTo(socket); ++k)
     usleep(100000);
-  }
   QString answer = Ask("INSTANCE");
   if (!answer.isEmpty()) s.previous = HINSTANCE(answer.toInt());
 }
@@ -206,7 +326,7 @@ bool IsRemote(HWND hwnd) {
 
 HWND FindRemoteWindow(const char* className, const char* title) {
   InstanceService& s = Service();
-  if (!s.client) return HWND();
+  if (s.client.fd < 0) return HWND();
   QString line = QString("FIND %1 %2 %3")
                      .arg(QString::fromLatin1(QByteArray(className ? className : "").toHex()))
                      .arg(QString::fromLatin1(QByteArray(title ? title : "").toHex()))

@@ -151,7 +151,7 @@ bool WantsPaint(WindowRecord* w) {
 }
 
 // The first window of a visible tree, in pre-order, with an area to paint. Asked at every look
-// at the queue, so it walks the tree in place.
+// at the queue while some window has an invalid area, so it walks the tree in place.
 HWND FindPaintIn(WindowRecord* w) {
   if (!w->visible) return HWND();
   if (WantsPaint(w)) return w->handle;
@@ -163,6 +163,7 @@ HWND FindPaintIn(WindowRecord* w) {
 }
 
 HWND FindPaintWindow(HWND filter) {
+  if (InvalidArea::WindowsWithArea() == 0) return HWND();
   if (filter) {
     WindowRecord* w = Win(filter);
     return w && WantsPaint(w) && IsWindowVisible(filter) ? filter : HWND();
@@ -633,7 +634,7 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect) {
   if (rect) {
     w->invalid -= QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
   } else {
-    w->invalid = QRegion();
+    w->invalid.clear();
     w->erasePending = false;
   }
   return TRUE;
@@ -671,9 +672,9 @@ BOOL UpdateWindow(HWND hwnd) {
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   WindowRecord* w = Win(hwnd);
   if (!w || !ps) return HDC();
-  QRegion region = w->invalid;
+  QRegion region = w->invalid.region();
   bool erase = w->erasePending;
-  w->invalid = QRegion();
+  w->invalid.clear();
   w->erasePending = false;
   HDC hdc = MakeWindowDc(hwnd, true, region);
   ps->hdc = hdc;

@@ -23,5 +23,6 @@ constexpr UINT SND_MEMORY = 0x0004;     // `sound` points at a RIFF WAVE file in
 BOOL sndPlaySound(const void* sound, UINT flags);
 
 // True when a sound server answers now. Connects without starting a server (no autospawn) and
-// keeps the connection for the sounds to come.
+// keeps the connection for the sounds to come. What talks to the server is loaded on the first
+// call of this or of sndPlaySound, not before.
 bool SoundServerAnswers();

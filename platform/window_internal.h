@@ -24,6 +24,34 @@ namespace platform_internal {
 
 struct DialogState;
 
+// A window's invalid area, and the count of the windows that have one: the message loop looks
+// for a window to paint at every look at the queue, and while no window has an invalid area that
+// look is the count alone.
+class InvalidArea {
+ public:
+  InvalidArea() = default;
+  InvalidArea(const InvalidArea&) = delete;
+  InvalidArea& operator=(const InvalidArea&) = delete;
+  ~InvalidArea() { Set(QRegion()); }
+
+  bool isEmpty() const { return region_.isEmpty(); }
+  QRect boundingRect() const { return region_.boundingRect(); }
+  const QRegion& region() const { return region_; }
+  void operator+=(const QRegion& r) { Set(region_ + r); }
+  void operator-=(const QRect& r) { Set(region_ - r); }
+  void clear() { Set(QRegion()); }
+  static int WindowsWithArea() { return withArea_; }
+
+ private:
+  void Set(const QRegion& r) {
+    const bool had = !region_.isEmpty();
+    region_ = r;
+    withArea_ += int(!region_.isEmpty()) - int(had);
+  }
+  QRegion region_;
+  static inline int withArea_ = 0;
+};
+
 enum class ControlKind { Custom, Button, Static, Edit, ListBox, Dialog };
 
 struct ClassRecord {
@@ -62,7 +90,7 @@ struct WindowRecord {
   bool topmost = false;
   bool destroying = false;
   bool qtPainted = false;  // a Qt control that paints itself (push button, edit, list box)
-  QRegion invalid;
+  InvalidArea invalid;
   bool erasePending = false;
   QRegion unpresented;  // top-level windows: drawn into the image, not yet pushed to the screen
   int16_t sentWidth = -1, sentHeight = -1;  // the size of the last WM_SIZE

@@ -107,10 +107,15 @@ using PlaySoundProc = BOOL (*)(const void* sound, UINT flags);
 struct KeyClickState {
   HGLOBAL ClickBlock;  // 0 until the first click; may be discarded, and is then loaded again
   PlaySoundProc PlaySoundEntry = nullptr;
+  bool Settled = false;  // SettleKeyClicks has decided
 };
 extern KeyClickState keyClick;
 // True when the sound system can play clicks: a sound server answers (none is started).
 bool SoundAvailable();
+// Once the answer is wanted (the Options menu opens): without a sound server Key Clicks is
+// turned off and taken out of the menu. Only the first call decides; until then a click that
+// cannot be played turns the option off as it fails.
+void SettleKeyClicks();
 // Plays the click without waiting for it; false when it could not be started.
 bool PlayKeyClick();
 // Stops a sound still playing (nothing before the first click).

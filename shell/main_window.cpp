@@ -245,6 +245,7 @@ LRESULT OnInitMenuPopup(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         CheckMenuItem(popup, kCmdTape, Checked(bool(viewers.TapeViewer)));
         break;
       case kOptionsPopup:
+        SettleKeyClicks();
         CheckMenuItem(popup, kCmdAlwaysOnTop, Checked(options.AlwaysOnTop));
         CheckMenuItem(popup, kCmdKeyClicks, Checked(options.KeyClicks));
         CheckMenuItem(popup, kCmdKeepTape, Checked(options.KeepTape));
@@ -382,10 +383,8 @@ LRESULT OnCreate(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   if (GetWinFlags() & WF_CPU286) return -1;
   mainWindowState.DragIcon = LoadIcon(startup.AppInstance, startup.AppBaseName);
   mainWindowState.MinimizedIcon = LoadIcon(startup.AppInstance, StringText(kTextMinimizedIcon));
-  if (!SoundAvailable()) {
-    options.KeyClicks = false;
-    DeleteMenu(GetMenu(hwnd), kCmdKeyClicks, MF_BYCOMMAND);
-  }
+  // Whether Key Clicks stays in the menu is decided when the Options menu first opens
+  // (SettleKeyClicks): looking for a sound server here would hold up the start.
   if (HIBYTE(LOWORD(version)) < 10) {
     options.AlwaysOnTop = false;
     DeleteMenu(GetMenu(hwnd), kCmdAlwaysOnTop, MF_BYCOMMAND);

@@ -1,6 +1,7 @@
 // The key click: the sound "BUTTON" of type "SOUND" copied into a discardable block and played
 // through the multimedia system's sndPlaySound, which here is the layer's sound service on the
-// desktop's sound server. Clicks are offered only when a server answers at start-up.
+// desktop's sound server. Clicks are offered only when a server answers; it is looked for when
+// the answer is first wanted, not while the program starts.
 #include <cstring>
 
 #include "platform/sound.h"
@@ -52,6 +53,16 @@ void* LoadClick() {
 // server, which must already run: none is started for a click.
 bool SoundAvailable() {
   return GetModuleHandle(StringText(kTextMultimedia)) && SoundServerAnswers();
+}
+
+void SettleKeyClicks() {
+  if (keyClick.Settled) return;
+  keyClick.Settled = true;
+  if (SoundAvailable()) return;
+  options.KeyClicks = false;
+  // The popup is about to open: it drops the item itself, the bar stays as it is.
+  if (IsWindow(startup.MainWindow))
+    DeleteMenu(GetMenu(startup.MainWindow), kCmdKeyClicks, MF_BYCOMMAND);
 }
 
 bool PlayKeyClick() {

@@ -66,6 +66,7 @@ def expected_files(app_id):
     files = {
         "usr/bin/numira", "usr/bin/numira-keys", "usr/bin/numira-conv",
         "usr/share/numira/numira.hlp",
+        "usr/lib/numira/plugins/numira-sound.so",
         "usr/share/applications/%s.desktop" % app_id,
         "usr/share/metainfo/%s.metainfo.xml" % app_id,
         "usr/share/mime/packages/%s.xml" % app_id,
@@ -101,7 +102,9 @@ def check_fields(deb, version):
           "Maintainer: %r" % fields["Maintainer"])
     depends = fields["Depends"]
     # Worked out from the binaries by dpkg-shlibdeps, besides the fonts named by hand.
-    for package in ("libc6", "libqt6widgets6", "libqt6printsupport6", "fonts-urw-base35"):
+    # The sound plugin's libpulse0 among them: the plugins are scanned as the programs are.
+    for package in ("libc6", "libqt6widgets6", "libqt6printsupport6", "libpulse0",
+                    "fonts-urw-base35"):
         check(package in depends, "Depends lacks %s: %r" % (package, depends))
     check(len(fields["Description"].splitlines()) > 3, "Description has no extended text")
 
@@ -114,8 +117,16 @@ def check_file_list(deb, app_id):
           % (sorted(expected - files), sorted(files - expected)))
 
 
+# Libraries the calculator loads only when first used, through its plugins: never linked to the
+# program itself.
+LOADED_ON_FIRST_USE = ("libpulse", "libQt6Network")
+
+
 def check_tree(root, build, version, app_id):
     share = os.path.join(root, "usr", "share")
+    needed = run(["readelf", "-d", os.path.join(root, "usr", "bin", "numira")]).stdout
+    for library in LOADED_ON_FIRST_USE:
+        check(library not in needed, "usr/bin/numira is linked to %s" % library)
     with open(os.path.join(build, "numira.hlp"), "rb") as built:
         hlp = os.path.join(share, "numira", "numira.hlp")
         check(os.path.isfile(hlp) and open(hlp, "rb").read() == built.read(),

@@ -60,6 +60,41 @@ TEST_F(Messages, PostsArriveFirstInFirstOutThenPaint) {
   EXPECT_FALSE(PeekMessage(&m, HWND(), 0, 0, PM_NOREMOVE)) << "painting validated the window";
 }
 
+// Whatever makes and takes away invalid areas, WM_PAINT comes exactly for the windows that still
+// have one: a child destroyed while invalid, a rectangle validated from a larger area, an area
+// validated whole, a window painted.
+TEST_F(Messages, PaintComesForEveryWindowLeftInvalidAndOnlyForThem) {
+  HWND gone = CreateWindow(RecordingClass(), "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, hwnd,
+                           HMENU(1), HINSTANCE());
+  HWND kept = CreateWindow(RecordingClass(), "", WS_CHILD | WS_VISIBLE, 40, 0, 20, 20, hwnd,
+                           HMENU(2), HINSTANCE());
+  platform_test::PumpMessages();
+  auto paints = [] {
+    std::vector<HWND> painted;
+    MSG m;
+    while (PeekMessage(&m, HWND(), 0, 0, PM_REMOVE)) {
+      if (m.message == WM_PAINT) painted.push_back(m.hwnd);
+      DispatchMessage(&m);
+    }
+    return painted;
+  };
+  EXPECT_TRUE(paints().empty());
+  InvalidateRect(gone, nullptr, FALSE);
+  DestroyWindow(gone);
+  RECT part{0, 0, 10, 10};
+  InvalidateRect(kept, nullptr, FALSE);
+  ValidateRect(kept, &part);  // still invalid outside it
+  EXPECT_EQ(paints(), std::vector<HWND>{kept});
+  InvalidateRect(kept, &part, FALSE);
+  ValidateRect(kept, nullptr);
+  EXPECT_TRUE(paints().empty());
+  InvalidateRect(kept, &part, FALSE);
+  InvalidateRect(hwnd, &part, FALSE);  // reaches the first child's old place only
+  EXPECT_EQ(paints(), (std::vector<HWND>{hwnd, kept}));
+  EXPECT_TRUE(paints().empty());
+  DestroyWindow(kept);
+}
+
 TEST_F(Messages, PeekWithoutRemoveLeavesTheMessageAndFiltersByRange) {
   PostMessage(hwnd, kTwo, 5, 0);
   PostMessage(hwnd, kOne, 6, 0);

@@ -12,6 +12,7 @@ foreach(source ${platform_qt_tests})
   target_link_libraries(${target} PRIVATE Qt6::Widgets Qt6::Test)
   # The single-instance test plays another user's copy with a lock file and a local socket.
   if(name STREQUAL "instance_test")
+    find_package(Qt6 REQUIRED COMPONENTS Network)
     target_link_libraries(${target} PRIVATE Qt6::Network)
   endif()
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
