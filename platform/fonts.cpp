@@ -97,7 +97,41 @@ int FontRealisations() {
   return Fonts().realisations;
 }
 
+namespace {
+
+// The characters a number is written with: no font joins or kerns them (kerning is off), so
+// their text is as wide as their advances added up.
+constexpr char kNumberCharacters[] = " 0123456789.,-+:/";
+
+// The text's width from the characters' advances, -1 when a character is not one of them or its
+// advance is not a whole pixel. A running program repaints a new number many times a second;
+// shaping each one only to measure it is most of the cost of the paint.
+int NumberWidth(const FontData& font, const QString& text) {
+  FontData::Metrics& m = *font.screenMetrics;
+  if (!m.advancesMeasured) {
+    m.advancesMeasured = true;
+    if (!font.qfont.kerning()) {
+      const QFontMetricsF metrics(font.qfont);
+      for (const char* c = kNumberCharacters; *c; ++c) {
+        const qreal advance = metrics.horizontalAdvance(QChar(*c));
+        if (advance > 0 && advance < 1000 && advance == std::floor(advance))
+          m.advances[static_cast<unsigned char>(*c)] = static_cast<int16_t>(advance);
+      }
+    }
+  }
+  int width = 0;
+  for (QChar c : text) {
+    const int advance = c.unicode() < m.advances.size() ? m.advances[c.unicode()] : 0;
+    if (advance == 0) return -1;
+    width += advance;
+  }
+  return width;
+}
+
+}  // namespace
+
 int ScreenTextWidth(const FontData& font, const QString& text) {
+  if (const int width = NumberWidth(font, text); width >= 0) return width;
   auto& widths = font.screenMetrics->widths;
   if (auto it = widths.find(text); it != widths.end()) return it->second;
   if (widths.size() >= 256) widths.clear();

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QRegion>
 #include <QString>
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -35,12 +36,17 @@ struct FontData {
     bool measured = false;
     TEXTMETRIC tm;
     std::unordered_map<QString, int> widths;  // bounded: starts afresh when full
+    // Whole-pixel advances of the characters a number is written with, 0 where a character's
+    // advance is not a whole pixel; measured at the first text of such characters.
+    bool advancesMeasured = false;
+    std::array<int16_t, 128> advances{};
   };
   std::shared_ptr<Metrics> screenMetrics = std::make_shared<Metrics>();
 };
 // The number of requests realised through fontconfig so far (the same request is realised once).
 int FontRealisations();
-// The advance of a text on the screen in a font, measured once per font request and text.
+// The advance of a text on the screen in a font, measured once per font request and text. A text
+// of digits and separators alone is the sum of its characters' advances, with no shaping.
 int ScreenTextWidth(const FontData& font, const QString& text);
 struct GdiObject {
   GdiKind kind;

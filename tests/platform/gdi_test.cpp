@@ -385,6 +385,34 @@ TEST_F(Gdi, DrawTextMeasuresAndUnderlinesTheMnemonic) {
   EXPECT_EQ(HIWORD(extent), tm.tmHeight);
 }
 
+// A number is measured from its characters' advances, without shaping: it must come out as wide
+// as the shaped text the rectangle calculation measures, in every face and size a display takes.
+TEST_F(Gdi, NumbersMeasureAsWideAsTheirShapedText) {
+  const char* numbers[] = {"0",          "1,234,567.89", "-0.000001 ",    " -12 ",       "12:30:45",
+                           "12/31/1999", "+1.5-2",       "9999999999999", "1 2 3 4 5 6", "",
+                           "1.2E-3",     "Error 5"};
+  const char* faces[] = {"Arial", "Courier New", "Times New Roman", "System"};
+  for (const char* faceName : faces) {
+    for (int height : {-7, -12, -19, 16, 31, 58}) {
+      for (int weight : {FW_NORMAL, FW_BOLD}) {
+        HFONT font =
+            CreateFont(height, 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, faceName);
+        HFONT old = SelectObject(dc, font);
+        for (const char* text : numbers) {
+          RECT r{0, 0, 0, 0};
+          DrawText(dc, text, -1, &r, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+          // Twice: the first measures the characters, the second reads what was kept.
+          for (int pass = 0; pass < 2; ++pass)
+            EXPECT_EQ(LOWORD(GetTextExtent(dc, text, -1)), r.right)
+                << faceName << " " << height << " " << weight << " \"" << text << "\"";
+        }
+        SelectObject(dc, old);
+        DeleteObject(font);
+      }
+    }
+  }
+}
+
 TEST_F(Gdi, DeviceCapsReportTheScreenAndTheTestOverrides) {
   HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
   ASSERT_TRUE(ic);
