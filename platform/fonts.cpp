@@ -130,6 +130,38 @@ int NumberWidth(const FontData& font, const QString& text) {
 
 }  // namespace
 
+bool NumberGlyphs(const FontData& font, const QString& text, QGlyphRun* run) {
+  if (text.isEmpty() || font.qfont.underline() || font.qfont.strikeOut()) return false;
+  if (NumberWidth(font, text) < 0) return false;
+  FontData::Metrics& m = *font.screenMetrics;
+  if (!m.raw) {
+    m.raw = std::make_shared<QRawFont>(QRawFont::fromFont(font.qfont));
+    for (const char* c = kNumberCharacters; *c; ++c) {
+      const auto k = static_cast<unsigned char>(*c);
+      const QList<quint32> glyph =
+          m.raw->isValid() ? m.raw->glyphIndexesForString(QString(QChar(*c))) : QList<quint32>();
+      m.glyphs[k] = glyph.size() == 1 ? glyph[0] : 0;
+    }
+  }
+  if (!m.raw->isValid()) return false;
+  QList<quint32> glyphs;
+  QList<QPointF> positions;
+  glyphs.reserve(text.size());
+  positions.reserve(text.size());
+  int x = 0;
+  for (QChar c : text) {
+    const quint32 glyph = m.glyphs[c.unicode()];
+    if (glyph == 0) return false;
+    glyphs.append(glyph);
+    positions.append(QPointF(x, 0));
+    x += m.advances[c.unicode()];
+  }
+  run->setRawFont(*m.raw);
+  run->setGlyphIndexes(glyphs);
+  run->setPositions(positions);
+  return true;
+}
+
 int ScreenTextWidth(const FontData& font, const QString& text) {
   if (const int width = NumberWidth(font, text); width >= 0) return width;
   auto& widths = font.screenMetrics->widths;

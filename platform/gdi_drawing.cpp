@@ -349,7 +349,12 @@ bool DrawTextLines(HDC hdc, const QRect& logicalRect, bool clip, UINT format,
     }
     if (st.bkMode == OPAQUE) p->fillRect(QRect(x, y, width, lineHeight), ToQColor(st.bkColor));
     p->setPen(text);
-    p->drawText(QPoint(x, y + m.ascent()), line);
+    QGlyphRun run;
+    if (font && NumberGlyphs(*font, line, &run)) {
+      p->drawGlyphRun(QPointF(x, y + m.ascent()), run);
+    } else {
+      p->drawText(QPoint(x, y + m.ascent()), line);
+    }
     int u = underlines[k];
     if (u >= 0 && u < line.size()) {
       int ux = x + m.horizontalAdvance(line.left(u));

@@ -4,9 +4,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
+#include <QRawFont>
 #include <QRegion>
 #include <QString>
 #include <array>
@@ -40,6 +42,8 @@ struct FontData {
     // advance is not a whole pixel; measured at the first text of such characters.
     bool advancesMeasured = false;
     std::array<int16_t, 128> advances{};
+    std::array<quint32, 128> glyphs{};  // their glyphs in the raw font, for drawing
+    std::shared_ptr<QRawFont> raw;
   };
   std::shared_ptr<Metrics> screenMetrics = std::make_shared<Metrics>();
 };
@@ -48,6 +52,9 @@ int FontRealisations();
 // The advance of a text on the screen in a font, measured once per font request and text. A text
 // of digits and separators alone is the sum of its characters' advances, with no shaping.
 int ScreenTextWidth(const FontData& font, const QString& text);
+// The glyphs of a text of digits and separators, placed by their advances from the pen position
+// at the origin; false for any other text, which is drawn through shaping.
+bool NumberGlyphs(const FontData& font, const QString& text, QGlyphRun* run);
 struct GdiObject {
   GdiKind kind;
   bool stock = false;

@@ -413,6 +413,39 @@ TEST_F(Gdi, NumbersMeasureAsWideAsTheirShapedText) {
   }
 }
 
+// A number drawn from its glyphs without shaping lands on the pixels of the shaped text TextOut
+// draws.
+TEST_F(Gdi, NumbersDrawTheSamePixelsAsTheirShapedText) {
+  const char* numbers[] = {"1,234,567.89", "-0.000001", "12:30 12/31", "+8"};
+  for (const char* faceName : {"Arial", "Courier New"}) {
+    for (int height : {-11, 23}) {
+      HFONT font =
+          CreateFont(height, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, faceName);
+      HFONT old = SelectObject(dc, font);
+      SetBkMode(dc, TRANSPARENT);
+      for (const char* text : numbers) {
+        RECT clear{0, 0, 200, 160};
+        FillRect(dc, &clear, HBRUSH(GetStockObject(WHITE_BRUSH)));
+        RECT r{3, 5, 200, 60};
+        DrawText(dc, text, -1, &r, DT_SINGLELINE | DT_LEFT | DT_TOP);
+        TextOut(dc, 3, 85, text, -1);
+        int inked = 0;
+        for (int y = 0; y < 60; ++y) {
+          for (int x = 0; x < 200; ++x) {
+            const COLORREF drawn = GetPixel(dc, x, y + 5);
+            ASSERT_EQ(drawn, GetPixel(dc, x, y + 85))
+                << faceName << " " << height << " \"" << text << "\" at " << x << "," << y;
+            inked += drawn != RGB(255, 255, 255);
+          }
+        }
+        EXPECT_GT(inked, 10) << text;
+      }
+      SelectObject(dc, old);
+      DeleteObject(font);
+    }
+  }
+}
+
 TEST_F(Gdi, DeviceCapsReportTheScreenAndTheTestOverrides) {
   HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
   ASSERT_TRUE(ic);
