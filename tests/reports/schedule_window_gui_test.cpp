@@ -367,6 +367,11 @@ std::string PdfText(const std::string& pdf) {
   return ReadFile(txt);
 }
 
+// Whether the process has mapped a library whose name holds `name`.
+bool Mapped(const char* name) {
+  return ReadFile("/proc/self/maps").find(name) != std::string::npos;
+}
+
 TEST_F(ScheduleWindowTest, PrintsPagesWithFootersAndLeavesAPendingCopyWhole) {
   KeyLoan();
   ASSERT_TRUE(Open());
@@ -374,7 +379,10 @@ TEST_F(ScheduleWindowTest, PrintsPagesWithFootersAndLeavesAPendingCopyWhole) {
   std::string pdf = shell_test::ConfigDir() + "/schedule.pdf";
   std::remove(pdf.c_str());
   platform_test::PushPrintDialogAnswer(pdf);
+  // Qt's printing comes with the first Print dialog, not with the program or its windows.
+  EXPECT_FALSE(Mapped("libQt6PrintSupport"));
   Press(1003);
+  EXPECT_TRUE(Mapped("libQt6PrintSupport"));
   EXPECT_TRUE(IsWindowEnabled(dialog));
   EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDOK));
   EXPECT_TRUE(platform_test::MessageBoxLog().empty());
@@ -392,6 +400,23 @@ TEST_F(ScheduleWindowTest, PrintsPagesWithFootersAndLeavesAPendingCopyWhole) {
   EXPECT_NE(printed.find(last), std::string::npos);
   Close();
   EXPECT_EQ(CountLines(Paste(Csv()), ",\n"), 360);
+}
+
+// Run only by a copy of these tests kept away from the build's plugins (tests/CMakeLists.txt):
+// without Qt's printing the print fails with the window's own box, and nothing is left disabled.
+TEST_F(ScheduleWindowTest, DISABLED_WithoutThePrintingPluginPrintingSaysItCouldNot) {
+  KeyLoan();
+  ASSERT_TRUE(Open());
+  std::string pdf = shell_test::ConfigDir() + "/unprinted.pdf";
+  std::remove(pdf.c_str());
+  platform_test::PushPrintDialogAnswer(pdf);
+  Press(1003);
+  ASSERT_EQ(platform_test::MessageBoxLog().size(), 1u);
+  EXPECT_EQ(platform_test::MessageBoxLog()[0].text, "Could not print schedule...");
+  EXPECT_EQ(platform_test::BeepLog(), std::vector<UINT>{MB_ICONEXCLAMATION});
+  EXPECT_TRUE(IsWindowEnabled(dialog));
+  EXPECT_FALSE(Mapped("libQt6PrintSupport"));
+  EXPECT_TRUE(ReadFile(pdf).empty());
 }
 
 // Dispatched while the pages go out: reads the "Printing..." window and presses its Cancel.
