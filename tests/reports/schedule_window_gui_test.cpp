@@ -1,5 +1,7 @@
 // The schedule window, its clipboard copy, its printout and its graph, driven offscreen through
 // their messages: the window is made modeless here so that the test can read its controls.
+#include <dirent.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -136,6 +138,27 @@ TEST_F(ScheduleWindowTest, ShowsTheRowsTotalsAndSummaryOfTheLoan) {
   Close();
   EXPECT_FALSE(scheduleWindow.open);
   EXPECT_TRUE(scheduleWindow.rows.rows.empty());  // released: no copy is pending
+}
+
+// How many threads the process runs.
+int Threads() {
+  int count = 0;
+  if (DIR* tasks = opendir("/proc/self/task")) {
+    while (dirent* entry = readdir(tasks))
+      count += entry->d_name[0] != '.';
+    closedir(tasks);
+  }
+  return count;
+}
+
+// The window, its list of a long loan and its closing leave no thread behind them.
+TEST_F(ScheduleWindowTest, ClosingLeavesNoThreadRunning) {
+  KeyLoan();
+  const int before = Threads();
+  ASSERT_GT(before, 0);
+  ASSERT_TRUE(Open());
+  Close();
+  EXPECT_EQ(Threads(), before);
 }
 
 // The list is as wide as its lines: no digit of the last column hides under the scroll bar.
