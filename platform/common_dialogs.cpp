@@ -1,18 +1,18 @@
 // The common dialogs: Open and Save As on QFileDialog (the filter pairs become name filters,
-// the default extension a default suffix, the overwrite prompt Qt's), and Print on QPrintDialog,
-// whose printer becomes a printer device context. Each runs inside the program's loop with its
+// the default extension a default suffix, the overwrite prompt Qt's), and Print on QPrintDialog
+// (from the printing plugin, loaded here on first use), whose printer becomes a printer device
+// context. Each runs inside the program's loop with its
 // owner disabled. What is asked goes through the dialog host; the checks of the request and the
 // filling of the answer stay here.
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <memory>
 
 #include "platform/dialog_host_internal.h"
 #include "platform/gdi_internal.h"
 #include "platform/message_loop_internal.h"
+#include "platform/plugins/print_plugin_internal.h"
 #include "platform/printing_internal.h"
 #include "platform/text_internal.h"
 
@@ -29,6 +29,7 @@ CommonDialogService& CommonDialogs() {
   return service;
 }
 constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
+constexpr DWORD PDERR_LOADDRVFAILURE = 0x1003;
 constexpr DWORD PDERR_PRINTERNOTFOUND = 0x100B;
 
 // "Desc\0*.fin\0All\0*.*\0\0" to Qt filters "Desc (*.fin)". The dialog shows each description
@@ -97,6 +98,13 @@ HGLOBAL DevNames(const std::string& driver, const std::string& device, const std
   return block;
 }
 
+// One of the plugin's texts of a printer (its name, its output file).
+std::string PrinterText(size_t (*get)(QPaintDevice*, char*, size_t), QPaintDevice* printer) {
+  std::string text(get(printer, nullptr, 0), '\0');
+  get(printer, text.data(), text.size() + 1);
+  return text;
+}
+
 }  // namespace
 
 BOOL GetOpenFileName(OPENFILENAME* ofn) {
@@ -112,29 +120,35 @@ DWORD CommDlgExtendedError() {
 BOOL PrintDlg(PRINTDLG* pd) {
   CommonDialogs().lastError = 0;
   if (!pd) return FALSE;
+  const PrintPlugin* plugin = Printing();
+  if (!plugin) {
+    CommonDialogs().lastError = PDERR_LOADDRVFAILURE;
+    return FALSE;
+  }
   auto job = std::make_shared<PrinterJob>();
-  job->printer = std::make_unique<QPrinter>(QPrinter::PrinterResolution);
-  QPrinter* printer = job->printer.get();
+  job->printer = plugin->create();
+  QPaintDevice* printer = job->printer;
   PrinterChoice choice{printer};
   if (!CurrentDialogHost().choosePrinter(pd, &choice)) return FALSE;
-  if (printer->outputFormat() == QPrinter::PdfFormat) printer->setResolution(300);
-  bool pdf = printer->outputFormat() == QPrinter::PdfFormat;
-  std::string device = pdf ? "PDF" : printer->printerName().toLocal8Bit().toStdString();
-  std::string port = pdf ? printer->outputFileName().toLocal8Bit().toStdString() : device;
+  PrinterFacts facts;
+  plugin->describe(printer, &facts);
+  if (facts.pdf) plugin->setResolution(printer, 300);
+  const bool pdf = facts.pdf;
+  std::string device = pdf ? "PDF" : PrinterText(plugin->printerName, printer);
+  std::string port = pdf ? PrinterText(plugin->outputFile, printer) : device;
   if (!pdf && device.empty()) {
     CommonDialogs().lastError = PDERR_PRINTERNOTFOUND;
     return FALSE;
   }
   pd->hDevNames = DevNames("qt", device, port);
   pd->hDevMode = GlobalAlloc(GHND, 64);
-  pd->nCopies = static_cast<WORD>(printer->copyCount());
+  pd->nCopies = static_cast<WORD>(facts.copies);
   pd->hDC = (pd->Flags & (PD_RETURNDC | PD_RETURNIC)) ? MakePrinterDc(job) : HDC();
   return TRUE;
 }
 
 void PrintToPdfFile(PrinterChoice* choice, const char* path) {
-  choice->printer->setOutputFormat(QPrinter::PdfFormat);
-  choice->printer->setOutputFileName(QString::fromLocal8Bit(path));
+  Printing()->printToPdf(choice->printer, path);
 }
 
 namespace platform_internal {
@@ -168,16 +182,9 @@ bool QtChooseFile(OPENFILENAME* ofn, bool save, std::string* path) {
 }
 
 bool QtChoosePrinter(PRINTDLG* pd, PrinterChoice* choice) {
-  if (QPrinterInfo::availablePrinters().isEmpty()) {
-    choice->printer->setOutputFormat(QPrinter::PdfFormat);
-  }
-  QPrintDialog dialog(choice->printer);
-  QAbstractPrintDialog::PrintDialogOptions options = dialog.options();
-  if (pd->Flags & PD_NOPAGENUMS) options &= ~QAbstractPrintDialog::PrintPageRange;
-  if (pd->Flags & PD_NOSELECTION) options &= ~QAbstractPrintDialog::PrintSelection;
-  dialog.setOptions(options);
-  if (RunQtDialog(&dialog, pd->hwndOwner) != QDialog::Accepted) return false;
-  return true;
+  std::unique_ptr<QDialog> dialog(Printing()->printDialog(
+      choice->printer, !(pd->Flags & PD_NOPAGENUMS), !(pd->Flags & PD_NOSELECTION)));
+  return RunQtDialog(dialog.get(), pd->hwndOwner) == QDialog::Accepted;
 }
 
 }  // namespace platform_internal

@@ -2,13 +2,14 @@
 // (message_box.cpp and common_dialogs.cpp) that make up the default.
 #pragma once
 
-#include <QPrinter>
 #include <string>
 
 #include "platform/dialog_host.h"
 
+class QPaintDevice;
+
 struct PrinterChoice {
-  QPrinter* printer;
+  QPaintDevice* printer;  // the printing plugin's printer
 };
 
 namespace platform_internal {

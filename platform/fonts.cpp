@@ -6,8 +6,8 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -259,7 +259,7 @@ TEXTMETRIC MetricsOf(HFONT font, HDC hdc) {
   if (!fd) fd = FontOf(HFONT(GetStockObject(SYSTEM_FONT)));
   if (!fd) return tm;
   DeviceContext* dc = Dc(hdc);
-  QPrinter* printer = dc ? PrinterOf(dc) : nullptr;
+  QPaintDevice* printer = dc ? PrinterOf(dc) : nullptr;
   if (!printer && fd->screenMetrics->measured) return fd->screenMetrics->tm;
   QFontMetrics m = printer ? QFontMetrics(fd->qfont, printer) : QFontMetrics(fd->qfont);
   tm.tmAscent = static_cast<int16_t>(m.ascent());
@@ -313,7 +313,7 @@ TextContext TextOf(HDC hdc) {
 }
 
 QFontMetrics MetricsFor(const TextContext& t) {
-  QPrinter* printer = t.dc ? PrinterOf(t.dc) : nullptr;
+  QPaintDevice* printer = t.dc ? PrinterOf(t.dc) : nullptr;
   return printer ? QFontMetrics(t.qfont, printer) : QFontMetrics(t.qfont);
 }
 

@@ -3,12 +3,12 @@
 // memory contexts on a bitmap, printer and information contexts; the drawing attributes, saving
 // and restoring them, the mapping modes, and device capabilities.
 #include <QGuiApplication>
-#include <QPrinter>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
 
 #include "platform/gdi_internal.h"
+#include "platform/plugins/print_plugin_internal.h"
 #include "platform/printing_internal.h"
 #include "platform/test_hooks_internal.h"
 #include "platform/window_internal.h"
@@ -131,7 +131,10 @@ HDC MakePrinterDc(std::shared_ptr<PrinterJob> job) {
   dc->state = DefaultState();
   // The printer's own font: 10-point fixed pitch, so that text laid out in columns of spaces
   // stays in its columns.
-  int dpi = dc->printer->printer ? dc->printer->printer->resolution() : 300;
+  PrinterFacts facts;
+  facts.resolution = 300;
+  if (dc->printer->printer) Printing()->describe(dc->printer->printer, &facts);
+  const int dpi = facts.resolution;
   LOGFONT lf;
   lf.lfHeight = static_cast<int16_t>(-(10 * dpi + 36) / 72);
   lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
@@ -315,23 +318,24 @@ int GetDeviceCaps(HDC hdc, int index) {
   DeviceContext* dc = Dc(hdc);
   if (!dc) return 0;
   if (dc->kind == DcKind::Printer) {
-    QPrinter* printer = PrinterOf(dc);
+    QPaintDevice* printer = PrinterOf(dc);
     if (!printer) return 0;
-    QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
+    PrinterFacts page;
+    Printing()->describe(printer, &page);
     switch (index) {
       case HORZRES:
-        return page.width();
+        return page.pageWidth;
       case VERTRES:
-        return page.height();
+        return page.pageHeight;
       case LOGPIXELSX:
       case LOGPIXELSY:
-        return printer->resolution();
+        return page.resolution;
       case HORZSIZE:
-        return page.width() * 254 / (printer->resolution() * 10);
+        return page.pageWidth * 254 / (page.resolution * 10);
       case VERTSIZE:
-        return page.height() * 254 / (printer->resolution() * 10);
+        return page.pageHeight * 254 / (page.resolution * 10);
       case NUMCOLORS:
-        return printer->colorMode() == QPrinter::Color ? 32767 : 2;
+        return page.color ? 32767 : 2;
       case BITSPIXEL:
         return 24;
       case PLANES:

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -181,6 +182,10 @@ void InstallInputFilter() {
   QueueService& q = Queue();
   if (q.filterInstalled || !QApplication::instance()) return;
   q.filterInstalled = true;
+  // Qt's raster painting spreads a large fill or image over its global thread pool. The program
+  // runs on one thread: a pooled thread ends as soon as its share is drawn rather than idling
+  // for half a minute.
+  QThreadPool::globalInstance()->setExpiryTimeout(0);
   // The application owns the filter and deletes it with itself.
   QApplication::instance()->installEventFilter(new InputFilter(QApplication::instance()));
   // The program gaining or losing the activation reaches every top-level window as
@@ -194,6 +199,10 @@ void InstallInputFilter() {
       if (w && !w->parent && !w->destroying) PostInput(h, WM_ACTIVATEAPP, active ? 1 : 0, 0);
     }
   });
+}
+
+void EndPooledThreads() {
+  QThreadPool::globalInstance()->waitForDone();
 }
 
 void PumpQt() {

@@ -30,8 +30,11 @@ void QueueKeyEvent(HWND target, QKeyEvent* event, bool press);
 // The one translation of a Qt key (with the keypad flag) into a virtual-key code.
 int VirtualKeyFromQt(int qtKey, int modifiers);
 void SetLiveKeyState(int vk, bool down);
-// Watches every key event of the application (for GetKeyState while a menu has the keyboard).
+// Watches every key event of the application (for GetKeyState while a menu has the keyboard),
+// and has the threads Qt's painting borrows end once their share is drawn.
 void InstallInputFilter();
+// Waits until the threads Qt's painting borrowed have ended, so that none outlives a window.
+void EndPooledThreads();
 // Pumps Qt without waiting. Safe to call from anywhere in the program's code.
 void PumpQt();
 bool QueueHasWork();

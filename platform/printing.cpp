@@ -1,10 +1,12 @@
 // Printing: a printer device context paints with one QPainter on its QPrinter (a PDF file or a
 // CUPS printer) from STARTDOC to ENDDOC. NEWFRAME ends a page after the abort procedure had its
 // say; the next drawing begins the new page, so that ending the last page leaves no blank one.
+// The printer itself lives in the printing plugin, loaded with the first Print dialog.
 #include <QPainter>
-#include <QPrinter>
 
 #include "platform/gdi_internal.h"
+#include "platform/plugins/print_plugin_internal.h"
+#include "platform/plugins_internal.h"
 #include "platform/printing_internal.h"
 #include "platform/text_internal.h"
 
@@ -12,10 +14,21 @@ namespace platform_internal {
 
 PrinterJob::~PrinterJob() {
   if (painter && painter->isActive()) painter->end();
+  painter.reset();
+  if (printer) Printing()->destroy(printer);
 }
 
-QPrinter* PrinterOf(DeviceContext* dc) {
-  return dc && dc->printer ? dc->printer->printer.get() : nullptr;
+QPaintDevice* PrinterOf(DeviceContext* dc) {
+  return dc && dc->printer ? dc->printer->printer : nullptr;
+}
+
+const PrintPlugin* Printing() {
+  using Entry = const PrintPlugin* (*)();
+  static const PrintPlugin* plugin = [] {
+    auto entry = reinterpret_cast<Entry>(PluginEntry("numira-print.so", "NumiraPrintPlugin"));
+    return entry ? entry() : nullptr;
+  }();
+  return plugin;
 }
 
 QPainter* PrinterPainter(DeviceContext* dc) {
@@ -23,7 +36,7 @@ QPainter* PrinterPainter(DeviceContext* dc) {
   PrinterJob& job = *dc->printer;
   if (job.pendingNewPage) {
     job.pendingNewPage = false;
-    if (!job.printer->newPage()) return nullptr;
+    if (!Printing()->newPage(job.printer)) return nullptr;
     ++job.pages;
   }
   return job.painter.get();
@@ -58,13 +71,12 @@ int StartDoc(HDC hdc, const DOCINFO* info) {
   PrinterJob* job = JobOf(hdc);
   if (!job || job->started || !job->printer) return SP_ERROR;
   if (info && info->lpszDocName) {
-    job->printer->setDocName(ToUnicode(info->lpszDocName, -1, ANSI_CHARSET));
+    Printing()->setDocName(job->printer,
+                           ToUnicode(info->lpszDocName, -1, ANSI_CHARSET).toUtf8().constData());
   }
-  if (info && info->lpszOutput) {
-    job->printer->setOutputFileName(QString::fromLocal8Bit(info->lpszOutput));
-  }
+  if (info && info->lpszOutput) Printing()->setOutputFile(job->printer, info->lpszOutput);
   job->painter = std::make_unique<QPainter>();
-  if (!job->painter->begin(job->printer.get())) {
+  if (!job->painter->begin(job->printer)) {
     job->painter.reset();
     return SP_ERROR;
   }
@@ -101,7 +113,7 @@ int EndDoc(HDC hdc) {
 int AbortDoc(HDC hdc) {
   PrinterJob* job = JobOf(hdc);
   if (!job || !job->started) return SP_ERROR;
-  job->printer->abort();
+  Printing()->abort(job->printer);
   if (job->painter->isActive()) job->painter->end();
   job->painter.reset();
   job->started = false;

@@ -7,12 +7,13 @@
 #include "platform/printing.h"
 
 class QPainter;
-class QPrinter;
+class QPaintDevice;
+struct PrintPlugin;
 
 namespace platform_internal {
 
 struct PrinterJob {
-  std::unique_ptr<QPrinter> printer;
+  QPaintDevice* printer = nullptr;  // the printing plugin's printer, freed through it
   std::unique_ptr<QPainter> painter;
   ABORTPROC abortProc = nullptr;
   bool started = false;
@@ -24,6 +25,9 @@ struct PrinterJob {
 // The painter of a printer context that has started its document (a new page begun when one is
 // owed); null before STARTDOC and after ENDDOC.
 QPainter* PrinterPainter(DeviceContext* dc);
-QPrinter* PrinterOf(DeviceContext* dc);
+// The device a printer context paints and measures on; null for any other context.
+QPaintDevice* PrinterOf(DeviceContext* dc);
+// The printing plugin (numira-print.so), loaded at the first call; null when it cannot be.
+const PrintPlugin* Printing();
 
 }  // namespace platform_internal

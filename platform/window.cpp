@@ -321,7 +321,8 @@ BOOL DestroyWindow(HWND hwnd) {
   if (!w) return FALSE;
   if (w->destroying) return TRUE;
   w->destroying = true;
-  if (!w->parent) {
+  const bool top = !w->parent;
+  if (top) {
     std::vector<HWND> owned;
     for (HWND t : Windowing().topLevels) {
       WindowRecord* o = Win(t);
@@ -343,6 +344,7 @@ BOOL DestroyWindow(HWND hwnd) {
   }
   SendDestroy(hwnd);
   SendNcDestroyAndRemove(hwnd);
+  if (top) EndPooledThreads();
   return TRUE;
 }
 

@@ -73,6 +73,11 @@ bool PrintPages(HDC dc, const PrinterPage& page, const SchedulePrintLayout& layo
   return Escape(dc, ENDDOC, 0, nullptr, nullptr) >= 0;
 }
 
+void ReportPrintFailure(HWND window, const char* failureText) {
+  MessageBeep(MB_ICONEXCLAMATION);
+  MessageBox(window, failureText, nullptr, MB_OK | MB_ICONEXCLAMATION);
+}
+
 }  // namespace
 
 void PrintSchedule(HWND window) {
@@ -91,7 +96,11 @@ void PrintReportText(HWND window, const std::string& documentName, const char* f
   PRINTDLG pd;
   pd.hwndOwner = window;
   pd.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_USEDEVMODECOPIES;
-  if (!PrintDlg(&pd)) return;
+  if (!PrintDlg(&pd)) {
+    // A cancel says nothing; a printer that could not be set up at all is a failed print.
+    if (CommDlgExtendedError() != 0) ReportPrintFailure(window, failureText);
+    return;
+  }
   HCURSOR old = SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
   std::optional<std::string> text = buildText();
   SetCursor(old);
@@ -117,10 +126,7 @@ void PrintReportText(HWND window, const std::string& documentName, const char* f
     if (printState.abortBox && IsWindow(printState.abortBox)) DestroyWindow(printState.abortBox);
     printState.abortBox = HWND();
   }
-  if (failed) {
-    MessageBeep(MB_ICONEXCLAMATION);
-    MessageBox(window, failureText, nullptr, MB_OK | MB_ICONEXCLAMATION);
-  }
+  if (failed) ReportPrintFailure(window, failureText);
   if (pd.hDC) DeleteDC(pd.hDC);
   if (pd.hDevMode) GlobalFree(pd.hDevMode);
   if (pd.hDevNames) GlobalFree(pd.hDevNames);

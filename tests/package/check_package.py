@@ -66,7 +66,7 @@ def expected_files(app_id):
     files = {
         "usr/bin/numira", "usr/bin/numira-keys", "usr/bin/numira-conv",
         "usr/share/numira/numira.hlp",
-        "usr/lib/numira/plugins/numira-sound.so",
+        "usr/lib/numira/plugins/numira-sound.so", "usr/lib/numira/plugins/numira-print.so",
         "usr/share/applications/%s.desktop" % app_id,
         "usr/share/metainfo/%s.metainfo.xml" % app_id,
         "usr/share/mime/packages/%s.xml" % app_id,
@@ -102,7 +102,8 @@ def check_fields(deb, version):
           "Maintainer: %r" % fields["Maintainer"])
     depends = fields["Depends"]
     # Worked out from the binaries by dpkg-shlibdeps, besides the fonts named by hand.
-    # The sound plugin's libpulse0 among them: the plugins are scanned as the programs are.
+    # The plugins' libpulse0 and libqt6printsupport6 among them: the plugins are scanned as the
+    # programs are.
     for package in ("libc6", "libqt6widgets6", "libqt6printsupport6", "libpulse0",
                     "fonts-urw-base35"):
         check(package in depends, "Depends lacks %s: %r" % (package, depends))
@@ -119,7 +120,7 @@ def check_file_list(deb, app_id):
 
 # Libraries the calculator loads only when first used, through its plugins: never linked to the
 # program itself.
-LOADED_ON_FIRST_USE = ("libpulse", "libQt6Network")
+LOADED_ON_FIRST_USE = ("libpulse", "libQt6Network", "libQt6PrintSupport")
 
 
 def check_tree(root, build, version, app_id):

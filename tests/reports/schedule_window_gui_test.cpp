@@ -1,5 +1,7 @@
 // The schedule window, its clipboard copy, its printout and its graph, driven offscreen through
 // their messages: the window is made modeless here so that the test can read its controls.
+#include <dirent.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -136,6 +138,27 @@ TEST_F(ScheduleWindowTest, ShowsTheRowsTotalsAndSummaryOfTheLoan) {
   Close();
   EXPECT_FALSE(scheduleWindow.open);
   EXPECT_TRUE(scheduleWindow.rows.rows.empty());  // released: no copy is pending
+}
+
+// How many threads the process runs.
+int Threads() {
+  int count = 0;
+  if (DIR* tasks = opendir("/proc/self/task")) {
+    while (dirent* entry = readdir(tasks))
+      count += entry->d_name[0] != '.';
+    closedir(tasks);
+  }
+  return count;
+}
+
+// The window, its list of a long loan and its closing leave no thread behind them.
+TEST_F(ScheduleWindowTest, ClosingLeavesNoThreadRunning) {
+  KeyLoan();
+  const int before = Threads();
+  ASSERT_GT(before, 0);
+  ASSERT_TRUE(Open());
+  Close();
+  EXPECT_EQ(Threads(), before);
 }
 
 // The list is as wide as its lines: no digit of the last column hides under the scroll bar.
@@ -367,6 +390,11 @@ std::string PdfText(const std::string& pdf) {
   return ReadFile(txt);
 }
 
+// Whether the process has mapped a library whose name holds `name`.
+bool Mapped(const char* name) {
+  return ReadFile("/proc/self/maps").find(name) != std::string::npos;
+}
+
 TEST_F(ScheduleWindowTest, PrintsPagesWithFootersAndLeavesAPendingCopyWhole) {
   KeyLoan();
   ASSERT_TRUE(Open());
@@ -374,7 +402,10 @@ TEST_F(ScheduleWindowTest, PrintsPagesWithFootersAndLeavesAPendingCopyWhole) {
   std::string pdf = shell_test::ConfigDir() + "/schedule.pdf";
   std::remove(pdf.c_str());
   platform_test::PushPrintDialogAnswer(pdf);
+  // Qt's printing comes with the first Print dialog, not with the program or its windows.
+  EXPECT_FALSE(Mapped("libQt6PrintSupport"));
   Press(1003);
+  EXPECT_TRUE(Mapped("libQt6PrintSupport"));
   EXPECT_TRUE(IsWindowEnabled(dialog));
   EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDOK));
   EXPECT_TRUE(platform_test::MessageBoxLog().empty());
@@ -392,6 +423,23 @@ TEST_F(ScheduleWindowTest, PrintsPagesWithFootersAndLeavesAPendingCopyWhole) {
   EXPECT_NE(printed.find(last), std::string::npos);
   Close();
   EXPECT_EQ(CountLines(Paste(Csv()), ",\n"), 360);
+}
+
+// Run only by a copy of these tests kept away from the build's plugins (tests/CMakeLists.txt):
+// without Qt's printing the print fails with the window's own box, and nothing is left disabled.
+TEST_F(ScheduleWindowTest, DISABLED_WithoutThePrintingPluginPrintingSaysItCouldNot) {
+  KeyLoan();
+  ASSERT_TRUE(Open());
+  std::string pdf = shell_test::ConfigDir() + "/unprinted.pdf";
+  std::remove(pdf.c_str());
+  platform_test::PushPrintDialogAnswer(pdf);
+  Press(1003);
+  ASSERT_EQ(platform_test::MessageBoxLog().size(), 1u);
+  EXPECT_EQ(platform_test::MessageBoxLog()[0].text, "Could not print schedule...");
+  EXPECT_EQ(platform_test::BeepLog(), std::vector<UINT>{MB_ICONEXCLAMATION});
+  EXPECT_TRUE(IsWindowEnabled(dialog));
+  EXPECT_FALSE(Mapped("libQt6PrintSupport"));
+  EXPECT_TRUE(ReadFile(pdf).empty());
 }
 
 // Dispatched while the pages go out: reads the "Printing..." window and presses its Cancel.
