@@ -32,7 +32,8 @@ int VirtualKeyFromQt(int qtKey, int modifiers);
 void SetLiveKeyState(int vk, bool down);
 // Watches every key event of the application (for GetKeyState while a menu has the keyboard).
 void InstallInputFilter();
-// Pumps Qt without waiting. Safe to call from anywhere in the program's code.
+// Pumps Qt without waiting; a look that finds Qt with nothing new costs one poll. Safe to call
+// from anywhere in the program's code.
 void PumpQt();
 bool QueueHasWork();
 // Drops queued messages of a destroyed window.
