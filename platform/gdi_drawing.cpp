@@ -361,6 +361,9 @@ bool DrawTextLines(HDC hdc, const QRect& logicalRect, bool clip, UINT format,
   }
   p->setFont(QtFontFor(st.font, hdc));
   QFontMetrics m = p->fontMetrics();
+  const FontData* font = p.surface().printerPainter ? nullptr : FontOf(st.font);
+  // Fonts are pixel-sized: on the screen the metrics kept with the font are the painter's.
+  const int ascent = font ? MetricsOf(st.font, hdc).tmAscent : m.ascent();
   int y = r.top();
   if (format & DT_SINGLELINE) {
     if (format & DT_VCENTER) {
@@ -372,7 +375,6 @@ bool DrawTextLines(HDC hdc, const QRect& logicalRect, bool clip, UINT format,
   QColor text = ToQColor(st.textColor);
   for (size_t k = 0; k < lines.size(); ++k) {
     const QString& line = lines[k];
-    const FontData* font = p.surface().printerPainter ? nullptr : FontOf(st.font);
     int width = font ? ScreenTextWidth(*font, line) : m.horizontalAdvance(line);
     int x = r.left();
     if (format & DT_CENTER) {
@@ -384,11 +386,11 @@ bool DrawTextLines(HDC hdc, const QRect& logicalRect, bool clip, UINT format,
     p->setPen(text);
     QGlyphRun run;
     if (font && NumberGlyphs(*font, line, &run)) {
-      const QPointF origin(x, y + m.ascent());
+      const QPointF origin(x, y + ascent);
       if (surface.clipped) DropGlyphsOutside(&run, visible.translated(-origin.toPoint()));
       p->drawGlyphRun(origin, run);
     } else {
-      p->drawText(QPoint(x, y + m.ascent()), line);
+      p->drawText(QPoint(x, y + ascent), line);
     }
     int u = underlines[k];
     if (u >= 0 && u < line.size()) {
