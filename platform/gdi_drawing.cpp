@@ -325,11 +325,11 @@ void DropGlyphsOutside(QGlyphRun* run, const QRect& area) {
   const QRawFont raw = run->rawFont();
   const QList<quint32> glyphs = run->glyphIndexes();
   const QList<QPointF> positions = run->positions();
+  const QRectF near = QRectF(area).adjusted(-1, -1, 1, 1);  // antialiasing reaches a pixel out
   QList<quint32> keptGlyphs;
   QList<QPointF> keptPositions;
   for (qsizetype k = 0; k < glyphs.size(); ++k) {
-    const QRectF ink = raw.boundingRect(glyphs[k]).translated(positions[k]);
-    if (!ink.toAlignedRect().adjusted(-1, -1, 1, 1).intersects(area)) continue;
+    if (!raw.boundingRect(glyphs[k]).translated(positions[k]).intersects(near)) continue;
     keptGlyphs.append(glyphs[k]);
     keptPositions.append(positions[k]);
   }
