@@ -429,3 +429,26 @@ TEST_F(Messages, AClickOnAChildWindowDoesNotTakeTheFocus) {
 }
 
 }  // namespace
+
+namespace {
+
+// A handle's record is found until the handle is removed, and a handle given out again finds
+// its new record, not the one found under it before.
+TEST(HandleTable, FindsEachHandlesCurrentRecordOnly) {
+  platform_internal::HandleTable<int> table(1, 3);
+  const uint16_t one = table.Add(std::make_unique<int>(1));
+  const uint16_t two = table.Add(std::make_unique<int>(2));
+  const uint16_t three = table.Add(std::make_unique<int>(3));
+  ASSERT_EQ(*table.Get(two), 2);
+  table.Remove(two);
+  EXPECT_EQ(table.Get(two), nullptr);
+  // The numbers have run out: the freed one is given out again.
+  const uint16_t again = table.Add(std::make_unique<int>(4));
+  EXPECT_EQ(again, two);
+  EXPECT_EQ(*table.Get(again), 4);
+  EXPECT_EQ(*table.Get(one), 1);
+  EXPECT_EQ(*table.Get(three), 3);
+  EXPECT_EQ(table.Get(0), nullptr);
+}
+
+}  // namespace
