@@ -1,12 +1,14 @@
 // The display window: a sunken light panel showing the text the engine sets, an optional exponent
 // field at its right and the annunciators in small type along its bottom. It knows nothing about
 // numbers; the engine drives it with WM_SETTEXT and the CDM_ messages.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "app/context.h"
 #include "engine/engine.h"
@@ -47,14 +49,121 @@ const Annunciator kAnnunciators[] = {
     {kAnnDMY, 0, "D.MY", 3}, {kAnnC, 0, "C", 4}, {kAnnPrgm, 0, "PRGM", 6},
 };
 
-void Paint(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC hdc = BeginPaint(hwnd, &ps);
-  if (!face.resourcesReady) CreateFaceResources(hdc);
+// What the last paint drew inside the frame, so that a paint after a change of the text alone
+// can leave alone the pixels that stay the same: a running program has the display repainted
+// between every two of its slices, and mostly only its last digits change.
+// The characters numbers are written with.
+constexpr char kNumberCharacters[] = " 0123456789.,-+:/'";
 
+struct DrawnDisplay {
+  bool valid = false;
+  int16_t width = 0, height = 0;
+  std::string text;
+  int textWidth = 0;
+  std::string exponent;  // empty when the field is hidden
+  uint16_t annunciators = 0;
+  HFONT font;
+  HFONT digitFont, annunciatorFont;
+  HBRUSH faceBrush;
+  COLORREF textColor = 0;
+};
+DrawnDisplay drawn;
+
+// The columns of the inner area that a change from the drawn text to the shown one touches:
+// from the first character that differs to the end of the longer text, widened by a character
+// on each side for glyphs that reach beyond their advance. Empty when the change is not one of
+// the text alone, or when something else than the display asked for this paint.
+std::pair<int, int> ChangedColumns(const DrawnDisplay& now, const RECT& inner, const RECT& update,
+                                   HDC hdc) {
+  const DrawnDisplay& d = drawn;
+  if (!d.valid || update.left != inner.left || update.top != inner.top ||
+      update.right != inner.right || update.bottom != inner.bottom)
+    return {0, 0};
+  if (d.width != now.width || d.height != now.height || d.exponent != now.exponent ||
+      d.annunciators != now.annunciators || !(d.font == now.font) ||
+      !(d.digitFont == now.digitFont) || !(d.annunciatorFont == now.annunciatorFont) ||
+      !(d.faceBrush == now.faceBrush) || d.textColor != now.textColor)
+    return {0, 0};
+  const std::string& was = d.text;
+  const std::string& is = now.text;
+  size_t same = 0;
+  while (same < was.size() && same < is.size() && was[same] == is[same])
+    ++same;
+  TEXTMETRIC tm;
+  GetTextMetrics(hdc, &tm);
+  const int margin = tm.tmAveCharWidth / 2 + 1;
+  auto widthOf = [hdc](const std::string& text, size_t count) {
+    return static_cast<int>(LOWORD(GetTextExtent(hdc, text.c_str(), static_cast<int>(count))));
+  };
+  const int left = 6 + widthOf(is, same);
+  int right = 6 + std::max(d.textWidth, now.textWidth);
+  // A number whose characters after the change are the same, and start where they started,
+  // keeps their glyphs where they were: the characters of a number are placed by their advances.
+  size_t tail = 0;
+  while (tail < was.size() - same && tail < is.size() - same &&
+         was[was.size() - 1 - tail] == is[is.size() - 1 - tail])
+    ++tail;
+  const bool number = is.find_first_not_of(kNumberCharacters) == std::string::npos &&
+                      was.find_first_not_of(kNumberCharacters) == std::string::npos;
+  if (number && tail > 0) {
+    const int end = widthOf(is, is.size() - tail);
+    if (end == widthOf(was, was.size() - tail)) right = 6 + end;
+  }
+  return {std::max<int>(inner.left, left - margin), std::min<int>(inner.right, right + margin)};
+}
+
+void Paint(HWND hwnd) {
   RECT r;
   GetClientRect(hwnd, &r);
   const int16_t w = r.right, h = r.bottom;
+  const RECT inner{2, 2, static_cast<int16_t>(w - 2), static_cast<int16_t>(h - 2)};
+  RECT text{6, 4, static_cast<int16_t>(w - 2), static_cast<int16_t>(h - 2)};
+  char exponent[16] = "";
+  if (displayState.exponentVisible)
+    std::snprintf(exponent, sizeof exponent, " %c%.3d ", displayState.shownExponentSign,
+                  static_cast<int>(displayState.shownExponent));
+
+  // The font is fitted, and what changed measured, before the paint begins: the columns that
+  // stay as they are drawn are taken out of the area to paint.
+  RECT update{};
+  const bool anything = GetUpdateRect(hwnd, &update, FALSE);
+  HDC measure = GetDC(hwnd);
+  if (!face.resourcesReady) CreateFaceResources(measure);
+  DrawnDisplay now;
+  now.width = w;
+  now.height = h;
+  now.text = displayState.shownText;
+  now.exponent = exponent;
+  now.annunciators = displayState.shownAnnunciators;
+  now.font = SelectDisplayFont(measure, displayState.exponentVisible ? exponent : nullptr,
+                               text.right - text.left);
+  now.textWidth = TextWidth(measure, displayState.shownText);
+  now.digitFont = face.fontDigit;
+  now.annunciatorFont = face.fontAnnunciator;
+  now.faceBrush = face.brKeyFace;
+  now.textColor = face.keyTextColor;
+  const auto [from, to] = ChangedColumns(now, inner, update, measure);
+  ReleaseDC(hwnd, measure);
+  if (from < to) {
+    const RECT before{inner.left, inner.top, static_cast<int16_t>(from), inner.bottom};
+    const RECT after{static_cast<int16_t>(to), inner.top, inner.right, inner.bottom};
+    ValidateRect(hwnd, &before);
+    ValidateRect(hwnd, &after);
+  }
+  // What is painted now is what the display shows from now on, unless only a part of it is
+  // painted while the state differs from what was drawn.
+  const bool whole = anything && update.left <= inner.left && update.top <= inner.top &&
+                     update.right >= inner.right && update.bottom >= inner.bottom;
+  if (whole || from < to) {
+    now.valid = true;
+    drawn = now;
+  } else if (drawn.valid && (drawn.text != now.text || drawn.exponent != now.exponent ||
+                             drawn.annunciators != now.annunciators)) {
+    drawn.valid = false;
+  }
+
+  PAINTSTRUCT ps;
+  HDC hdc = BeginPaint(hwnd, &ps);
   FillRect(hdc, &r, face.brKeyFace);
 
   // The frame: dark along the top and left, light along the bottom and right, mitred. A
@@ -75,13 +184,7 @@ void Paint(HWND hwnd) {
 
   SetBkMode(hdc, TRANSPARENT);
   SetTextColor(hdc, face.keyTextColor);
-  RECT text{6, 4, static_cast<int16_t>(w - 2), static_cast<int16_t>(h - 2)};
-
-  char exponent[16] = "";
-  if (displayState.exponentVisible)
-    std::snprintf(exponent, sizeof exponent, " %c%.3d ", displayState.shownExponentSign,
-                  static_cast<int>(displayState.shownExponent));
-  SelectDisplayFont(hdc, displayState.exponentVisible ? exponent : nullptr, text.right - text.left);
+  SelectObject(hdc, now.font ? now.font : HFONT(GetStockObject(SYSTEM_FONT)));
 
   const int16_t textRight = text.right;
   if (displayState.exponentVisible) {
@@ -230,6 +333,7 @@ void FormatExponentField(char* out, int size) {
 LRESULT CALCDISPPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
+      drawn = DrawnDisplay();  // a new window shows nothing yet
       // A word the engine set before the display existed is shown from the start.
       if (pendingAnnunciators != 0) {
         displayState.shownAnnunciators = pendingAnnunciators;

@@ -468,12 +468,20 @@ DWORD GetTextExtent(HDC hdc, const char* text, int count) {
 BOOL GetTextExtentPoint(HDC hdc, const char* text, int count, SIZE* size) {
   TextContext t = TextOf(hdc);
   if (!t.dc || !size) return FALSE;
-  QFontMetrics m = MetricsFor(t);
   QString s = ToUnicode(text, count, t.charSet);
-  const int width =
-      PrinterOf(t.dc) || !t.font ? m.horizontalAdvance(s) : ScreenTextWidth(*t.font, s);
+  int width, height;
+  if (PrinterOf(t.dc) || !t.font) {
+    QFontMetrics m = MetricsFor(t);
+    width = m.horizontalAdvance(s);
+    height = m.ascent() + m.descent();
+  } else {
+    // On the screen from the widths and metrics kept with the font: a running program measures
+    // the display's text at every repaint.
+    width = ScreenTextWidth(*t.font, s);
+    height = MetricsOf(t.dc->state.font, hdc).tmHeight;
+  }
   size->cx = static_cast<int16_t>(ToLogicalX(t.dc->state, width));
-  size->cy = static_cast<int16_t>(ToLogicalY(t.dc->state, m.ascent() + m.descent()));
+  size->cy = static_cast<int16_t>(ToLogicalY(t.dc->state, height));
   return TRUE;
 }
 

@@ -317,6 +317,29 @@ bool DrawTextAt(HDC hdc, int x, int y, const QString& text) {
   return true;
 }
 
+namespace {
+
+// Takes out of a run the glyphs whose ink lies wholly outside `area` (in the run's coordinates):
+// they would draw nothing. A repaint of the last digits of a number draws only those.
+void DropGlyphsOutside(QGlyphRun* run, const QRect& area) {
+  const QRawFont raw = run->rawFont();
+  const QList<quint32> glyphs = run->glyphIndexes();
+  const QList<QPointF> positions = run->positions();
+  const QRectF near = QRectF(area).adjusted(-1, -1, 1, 1);  // antialiasing reaches a pixel out
+  QList<quint32> keptGlyphs;
+  QList<QPointF> keptPositions;
+  for (qsizetype k = 0; k < glyphs.size(); ++k) {
+    if (!raw.boundingRect(glyphs[k]).translated(positions[k]).intersects(near)) continue;
+    keptGlyphs.append(glyphs[k]);
+    keptPositions.append(positions[k]);
+  }
+  if (keptGlyphs.size() == glyphs.size()) return;
+  run->setGlyphIndexes(keptGlyphs);
+  run->setPositions(keptPositions);
+}
+
+}  // namespace
+
 bool DrawTextLines(HDC hdc, const QRect& logicalRect, bool clip, UINT format,
                    const std::vector<QString>& lines, const std::vector<int>& underlines,
                    int lineHeight) {
@@ -325,9 +348,22 @@ bool DrawTextLines(HDC hdc, const QRect& logicalRect, bool clip, UINT format,
   DcState& st = p.dc()->state;
   QRect r =
       p.MapR(logicalRect.left(), logicalRect.top(), logicalRect.right(), logicalRect.bottom());
-  if (clip) p->setClipRect(r, Qt::IntersectClip);
+  // Where the text can land. A clip of one rectangle stays one rectangle: Qt blends glyphs into
+  // a rectangle much faster than into the spans of a clip made by intersecting two.
+  const DcCanvas& surface = p.surface();
+  QRect visible = surface.clipped ? surface.clipBounds : QRect();
+  if (clip && surface.clipped && surface.clip.rectCount() == 1) {
+    visible &= r;
+    p->setClipRect(visible, Qt::ReplaceClip);
+  } else if (clip) {
+    p->setClipRect(r, Qt::IntersectClip);
+    if (surface.clipped) visible &= r;
+  }
   p->setFont(QtFontFor(st.font, hdc));
   QFontMetrics m = p->fontMetrics();
+  const FontData* font = p.surface().printerPainter ? nullptr : FontOf(st.font);
+  // Fonts are pixel-sized: on the screen the metrics kept with the font are the painter's.
+  const int ascent = font ? MetricsOf(st.font, hdc).tmAscent : m.ascent();
   int y = r.top();
   if (format & DT_SINGLELINE) {
     if (format & DT_VCENTER) {
@@ -339,7 +375,6 @@ bool DrawTextLines(HDC hdc, const QRect& logicalRect, bool clip, UINT format,
   QColor text = ToQColor(st.textColor);
   for (size_t k = 0; k < lines.size(); ++k) {
     const QString& line = lines[k];
-    const FontData* font = p.surface().printerPainter ? nullptr : FontOf(st.font);
     int width = font ? ScreenTextWidth(*font, line) : m.horizontalAdvance(line);
     int x = r.left();
     if (format & DT_CENTER) {
@@ -351,9 +386,11 @@ bool DrawTextLines(HDC hdc, const QRect& logicalRect, bool clip, UINT format,
     p->setPen(text);
     QGlyphRun run;
     if (font && NumberGlyphs(*font, line, &run)) {
-      p->drawGlyphRun(QPointF(x, y + m.ascent()), run);
+      const QPointF origin(x, y + ascent);
+      if (surface.clipped) DropGlyphsOutside(&run, visible.translated(-origin.toPoint()));
+      p->drawGlyphRun(origin, run);
     } else {
-      p->drawText(QPoint(x, y + m.ascent()), line);
+      p->drawText(QPoint(x, y + ascent), line);
     }
     int u = underlines[k];
     if (u >= 0 && u < line.size()) {

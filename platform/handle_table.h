@@ -1,6 +1,7 @@
 // The handle tables of the layer: records behind 16-bit handles, one table per kind of object.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@ class HandleTable {
       uint16_t id = next_;
       next_ = (next_ >= last_) ? first_ : static_cast<uint16_t>(next_ + 1);
       if (records_.find(id) == records_.end()) {
+        Forget(id);
         records_[id] = std::move(record);
         return id;
       }
@@ -26,10 +28,17 @@ class HandleTable {
     return 0;
   }
   T* Get(uint16_t id) const {
+    Recent& recent = recent_[id % recent_.size()];
+    if (recent.record && recent.id == id) return recent.record;
     auto it = records_.find(id);
-    return it == records_.end() ? nullptr : it->second.get();
+    if (it == records_.end()) return nullptr;
+    recent = Recent{id, it->second.get()};
+    return recent.record;
   }
-  void Remove(uint16_t id) { records_.erase(id); }
+  void Remove(uint16_t id) {
+    Forget(id);
+    records_.erase(id);
+  }
   size_t Count() const { return records_.size(); }
   const std::map<uint16_t, std::unique_ptr<T>>& All() const { return records_; }
 
@@ -37,7 +46,16 @@ class HandleTable {
   uint16_t first_;
   uint16_t last_;
   uint16_t next_;
+  // The records found last, by the low bits of their handles: a repaint asks for the same few
+  // windows, contexts and objects again and again.
+  struct Recent {
+    uint16_t id = 0;
+    T* record = nullptr;
+  };
+  void Forget(uint16_t id) { recent_[id % recent_.size()] = Recent(); }
+
   std::map<uint16_t, std::unique_ptr<T>> records_;
+  mutable std::array<Recent, 32> recent_{};
 };
 
 }  // namespace platform_internal

@@ -18,6 +18,7 @@
 #include "platform/instance_internal.h"
 #include "platform/menus_internal.h"
 #include "platform/message_loop_internal.h"
+#include "platform/qt_pass_watch_internal.h"
 #include "platform/text_internal.h"
 #include "platform/window_internal.h"
 
@@ -205,14 +206,30 @@ void EndPooledThreads() {
   QThreadPool::globalInstance()->waitForDone();
 }
 
+namespace {
+
+void PassThroughQt() {
+  QueueService& q = Queue();
+  BeginQtPass();
+  ++q.pumpDepth;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  --q.pumpDepth;
+  // A pass inside a handler of Qt's leaves the outer level's deferred deletions to a pass there.
+  EndQtPass(q.pumpDepth == 0);
+}
+
+}  // namespace
+
 void PumpQt() {
   if (!QApplication::instance()) return;
   InstallInputFilter();
   QueueService& q = Queue();
+  if (q.pumpDepth == 0 && QtHasNothingNew()) {
+    CheckMenuClosed();
+    return;
+  }
   if (q.pumpDepth == 0) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  ++q.pumpDepth;
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  --q.pumpDepth;
+  PassThroughQt();
   CheckMenuClosed();
 }
 
@@ -537,9 +554,11 @@ BOOL WaitMessage() {
   if (!QApplication::instance()) return FALSE;
   PresentDrawn(false);  // the queue is empty: what was drawn goes to the screen before the sleep
   QueueService& q = Queue();
+  BeginQtPass();
   ++q.pumpDepth;
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   --q.pumpDepth;
+  EndQtPass(q.pumpDepth == 0);
   return TRUE;
 }
 
@@ -552,9 +571,11 @@ BOOL WaitMessageFor(DWORD milliseconds) {
   deadline.setSingleShot(true);
   deadline.start(static_cast<int>(std::min<DWORD>(milliseconds, 0x7FFFFFFF)));
   QueueService& q = Queue();
+  BeginQtPass();
   ++q.pumpDepth;
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   --q.pumpDepth;
+  EndQtPass(q.pumpDepth == 0);
   return QueueHasWork() ? TRUE : FALSE;
 }
 

@@ -35,7 +35,8 @@ void SetLiveKeyState(int vk, bool down);
 void InstallInputFilter();
 // Waits until the threads Qt's painting borrowed have ended, so that none outlives a window.
 void EndPooledThreads();
-// Pumps Qt without waiting. Safe to call from anywhere in the program's code.
+// Pumps Qt without waiting; a look that finds Qt with nothing new costs one poll. Safe to call
+// from anywhere in the program's code.
 void PumpQt();
 bool QueueHasWork();
 // Drops queued messages of a destroyed window.

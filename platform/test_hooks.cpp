@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/gdi_internal.h"
+#include "platform/qt_pass_watch_internal.h"
 #include "platform/test_hooks.h"
 #include "platform/test_hooks_internal.h"
 #include "platform/text_internal.h"
@@ -186,6 +187,14 @@ int FontRealisations() {
 
 int PaintersBegun() {
   return platform_internal::PaintersBegun();
+}
+
+int QtPasses() {
+  return platform_internal::QtPasses();
+}
+
+void SetQtPassInterval(int microseconds) {
+  platform_internal::SetQtPassInterval(microseconds);
 }
 
 void RecordShown() {

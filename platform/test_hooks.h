@@ -49,6 +49,11 @@ int FontRealisations();
 // How many painters device contexts have begun so far (one per context that draws).
 int PaintersBegun();
 
+// How many full passes through Qt's event loop PeekMessage and WaitMessage have made, and how
+// long PeekMessage may go without one when Qt has nothing new (1000 microseconds by default).
+int QtPasses();
+void SetQtPassInterval(int microseconds);
+
 // Dispatches queued messages (and paints) until the queue is empty; answers how many.
 int PumpMessages();
 

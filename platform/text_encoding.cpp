@@ -56,11 +56,12 @@ const QHash<char16_t, char>& ReverseTable(BYTE charSet) {
 QString ToUnicode(const char* bytes, int count, BYTE charSet) {
   QString out;
   if (!bytes) return out;
-  int n = TextLength(bytes, count);
-  out.reserve(n);
-  for (int k = 0; k < n; ++k) {
-    out.append(QChar(CharOf(static_cast<unsigned char>(bytes[k]), charSet)));
-  }
+  const int n = TextLength(bytes, count);
+  out.resize(n);
+  // Written in place: every repaint of the display converts its text.
+  char16_t* chars = reinterpret_cast<char16_t*>(out.data());
+  for (int k = 0; k < n; ++k)
+    chars[k] = CharOf(static_cast<unsigned char>(bytes[k]), charSet);
   return out;
 }
 

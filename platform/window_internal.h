@@ -37,7 +37,11 @@ class InvalidArea {
   bool isEmpty() const { return region_.isEmpty(); }
   QRect boundingRect() const { return region_.boundingRect(); }
   const QRegion& region() const { return region_; }
-  void operator+=(const QRegion& r) { Set(region_ + r); }
+  void operator+=(const QRegion& r) {
+    // A window changed again before its paint: what is already invalid stays as it is.
+    if (region_.rectCount() == 1 && region_.boundingRect().contains(r.boundingRect())) return;
+    Set(region_ + r);
+  }
   void operator-=(const QRect& r) { Set(region_ - r); }
   void clear() { Set(QRegion()); }
   static int WindowsWithArea() { return withArea_; }

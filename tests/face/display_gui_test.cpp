@@ -2,7 +2,10 @@
 // font fitted to the text and the annunciators along the bottom.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "face_window.h"
 
@@ -252,3 +255,79 @@ TEST_F(DisplayTest, AClickOpensItsTopicOnlyInHelpMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every pixel of the display's client area, row by row.
+std::vector<COLORREF> DisplayPixels() {
+  RECT r;
+  GetClientRect(face.displayWindow, &r);
+  HDC hdc = GetDC(face.displayWindow);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < r.bottom; ++y)
+    for (int x = 0; x < r.right; ++x)
+      pixels.push_back(GetPixel(hdc, x, y));
+  ReleaseDC(face.displayWindow, hdc);
+  return pixels;
+}
+
+// The pixels after a paint of what changed, then after a paint of the whole display.
+std::pair<std::vector<COLORREF>, std::vector<COLORREF>> ChangedThenWhole() {
+  platform_test::PumpMessages();
+  std::vector<COLORREF> changed = DisplayPixels();
+  InvalidateRect(face.displayWindow, nullptr, FALSE);
+  platform_test::PumpMessages();
+  return {changed, DisplayPixels()};
+}
+
+}  // namespace
+
+// A paint after a change of the text alone redraws only the columns the change touches, and
+// leaves the display as a paint of the whole display would draw it.
+TEST_F(DisplayTest, APaintOfWhatChangedDrawsWhatAWholePaintDraws) {
+  MakeFace(400, 300);
+  SetText(" 69,987.00");
+  Pump();
+  // A mark where the first digits stay: a paint of the last digit does not reach it.
+  HDC hdc = GetDC(face.displayWindow);
+  SetPixel(hdc, 8, 10, RGB(255, 0, 0));
+  ReleaseDC(face.displayWindow, hdc);
+  SetText(" 69,988.00");
+  Pump();
+  EXPECT_EQ(Pixel(face.displayWindow, 8, 10), RGB(255, 0, 0)) << "only the last digit was drawn";
+  InvalidateRect(face.displayWindow, nullptr, FALSE);
+  Pump();
+  EXPECT_NE(Pixel(face.displayWindow, 8, 10), RGB(255, 0, 0));
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  auto text = [](const char* t) { return [t] { SetText(t); }; };
+  const Step steps[] = {
+      {"a digit in the middle", text(" 69,998.00")},
+      {"a narrower digit", text(" 69,118.00")},
+      {"a shorter text", text(" 1.00")},
+      {"a longer text", text("-1,234,567.89")},
+      {"a text too wide for the font", text("-1,234,567,890,123,456,789.12")},
+      {"back to a short one", text(" 7.00")},
+      {"a text of letters", text("ERROR: Improper Argument")},
+      {"letters changed at the end", text("ERROR: Improper Argumenx")},
+      {"the exponent shown",
+       [] { SendMessage(face.displayWindow, CDM_SETEXPONENT, static_cast<WPARAM>(-12), 0); }},
+      {"a text beside the exponent", text(" 1.234567")},
+      {"the annunciators", [] { SendMessage(face.displayWindow, CDM_SETANNUNCIATORS, 0x25, 0); }},
+      {"a digit beside them", text(" 1.234568")},
+      {"the window narrower",
+       [] {
+         LayoutFace(300, 300);
+         SetText(" 1.234569");
+       }},
+      {"a digit in the narrower window", text(" 1.234579")},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    const auto [changed, whole] = ChangedThenWhole();
+    EXPECT_TRUE(changed == whole) << s.what;
+  }
+}

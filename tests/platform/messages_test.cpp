@@ -5,6 +5,10 @@
 
 #include <QGuiApplication>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 #include "platform/test_hooks.h"
 #include "platform/window_internal.h"
@@ -213,6 +217,46 @@ TEST_F(Messages, PostedMessagesCarryThePointerOfTheLastPointerEvent) {
   }
 }
 
+// A look at an empty queue passes through Qt's loop only when Qt has something new (or a timer
+// may be due); what Qt was given since its last pass is still a message at the very next look.
+TEST_F(Messages, ALookAtTheQueueSeesWhatQtWasGivenSinceItsLastPass) {
+  platform_test::SetQtPassInterval(600 * 1000 * 1000);  // no pass for the time alone
+  MSG m;
+  for (int k = 0; k < 5; ++k)
+    PeekMessage(&m, HWND(), 0, 0, PM_NOREMOVE);
+  const int passes = platform_test::QtPasses();
+  for (int k = 0; k < 10; ++k)
+    EXPECT_FALSE(PeekMessage(&m, HWND(), 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(platform_test::QtPasses(), passes) << "Qt had nothing new: no pass through it";
+
+  const HWND h = hwnd;
+  auto postThroughQt = [h] {
+    QMetaObject::invokeMethod(
+        qApp, [h] { PostMessage(h, kOne, 0, 0); }, Qt::QueuedConnection);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> deliver;
+  } cases[] = {
+      {"an event posted on this thread", postThroughQt},
+      // as the X connection's reader thread hands Qt what the server sent
+      {"an event posted from another thread", [&] { std::thread(postThroughQt).join(); }},
+  };
+  for (const auto& c : cases) {
+    c.deliver();
+    EXPECT_TRUE(PeekMessage(&m, hwnd, kOne, kOne, PM_REMOVE)) << c.what;
+  }
+
+  // A timer is served by the pass made when the interval is up.
+  platform_test::SetQtPassInterval(1000);
+  QTimer::singleShot(5, [h] { PostMessage(h, kTwo, 0, 0); });
+  bool seen = false;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!seen && std::chrono::steady_clock::now() < giveUp)
+    seen = PeekMessage(&m, hwnd, kTwo, kTwo, PM_REMOVE);
+  EXPECT_TRUE(seen) << "the timer's message";
+}
+
 TEST_F(Messages, KeypadKeysHaveTheirOwnVirtualKeys) {
   SetFocus(hwnd);
   platform_test::PressKey(hwnd, VK_NUMPAD0 + 7, false, false, false, "7");
@@ -382,6 +426,29 @@ TEST_F(Messages, AClickOnAChildWindowDoesNotTakeTheFocus) {
   SetFocus(child);
   EXPECT_EQ(GetFocus(), child) << "SetFocus still gives it the keyboard";
   DestroyWindow(child);
+}
+
+}  // namespace
+
+namespace {
+
+// A handle's record is found until the handle is removed, and a handle given out again finds
+// its new record, not the one found under it before.
+TEST(HandleTable, FindsEachHandlesCurrentRecordOnly) {
+  platform_internal::HandleTable<int> table(1, 3);
+  const uint16_t one = table.Add(std::make_unique<int>(1));
+  const uint16_t two = table.Add(std::make_unique<int>(2));
+  const uint16_t three = table.Add(std::make_unique<int>(3));
+  ASSERT_EQ(*table.Get(two), 2);
+  table.Remove(two);
+  EXPECT_EQ(table.Get(two), nullptr);
+  // The numbers have run out: the freed one is given out again.
+  const uint16_t again = table.Add(std::make_unique<int>(4));
+  EXPECT_EQ(again, two);
+  EXPECT_EQ(*table.Get(again), 4);
+  EXPECT_EQ(*table.Get(one), 1);
+  EXPECT_EQ(*table.Get(three), 3);
+  EXPECT_EQ(table.Get(0), nullptr);
 }
 
 }  // namespace
