@@ -114,6 +114,7 @@ struct WindowRecord {
   bool tracking = false;
   bool redraw = true;         // WM_SETREDRAW
   bool drawnPressed = false;  // the state of the owner-drawn face last drawn
+  bool focusUndrawn = false;  // the focus moved while drawing was off
   // Edit fields.
   int limit = 0;
   // Dialogs.

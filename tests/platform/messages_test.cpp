@@ -265,6 +265,45 @@ TEST_F(Messages, SuperclassOfButtonForwardsToTheButtonProcedure) {
   EXPECT_TRUE(clicked);
 }
 
+// A button whose drawing is off draws what changed meanwhile once, when drawing comes back: the
+// focus and the press together as the pressed face, the focus alone as the focus look; with
+// drawing on, a focus change is drawn at once.
+TEST_F(Messages, AnOwnerDrawnButtonDrawsWhatChangedWhileDrawingWasOffOnce) {
+  HWND button = CreateWindow("BUTTON", "5", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 10, 10, 40, 30,
+                             hwnd, HMENU(28), HINSTANCE());
+  ASSERT_TRUE(button);
+  platform_test::PumpMessages();
+  std::vector<std::pair<UINT, UINT>> draws;  // action, state
+  RecordingHook() = [&draws](HWND, UINT m, WPARAM, LPARAM l, LRESULT* r) {
+    if (m != WM_DRAWITEM) return false;
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
+    draws.emplace_back(item->itemAction, item->itemState & (ODS_SELECTED | ODS_FOCUS));
+    *r = 1;
+    return true;
+  };
+  using Draws = std::vector<std::pair<UINT, UINT>>;
+
+  SendMessage(button, WM_SETREDRAW, FALSE, 0);
+  SetFocus(button);
+  SendMessage(button, BM_SETSTATE, 1, 0);
+  EXPECT_TRUE(draws.empty());
+  SendMessage(button, WM_SETREDRAW, TRUE, 0);
+  EXPECT_EQ(draws, (Draws{{ODA_SELECT, ODS_SELECTED | ODS_FOCUS}}));
+  SendMessage(button, BM_SETSTATE, 0, 0);
+
+  SetFocus(hwnd);
+  draws.clear();
+  SendMessage(button, WM_SETREDRAW, FALSE, 0);
+  SetFocus(button);
+  SendMessage(button, WM_SETREDRAW, TRUE, 0);
+  EXPECT_EQ(draws, (Draws{{ODA_FOCUS, ODS_FOCUS}}));
+
+  draws.clear();
+  SetFocus(hwnd);
+  EXPECT_EQ(draws, (Draws{{ODA_FOCUS, 0}}));
+  RecordingHook() = nullptr;
+}
+
 TEST_F(Messages, MinimiseAndRestoreThroughSystemCommands) {
   SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   EXPECT_TRUE(IsIconic(hwnd));

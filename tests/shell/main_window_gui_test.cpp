@@ -275,6 +275,27 @@ bool Inside(const RECT& r, const RECT& outer) {
          r.bottom <= outer.bottom;
 }
 
+// A key draws its button twice, pressed and then released, and paints the display once: the
+// focus that comes to the button with the key is not drawn on its own, since the pressed face
+// covers it at once. Each drawing is a device context of its own, and so one painter.
+TEST_F(ShellTest, AKeyDrawsItsButtonOnlyPressedAndReleased) {
+  HWND five = KeyButtonFor(28);
+  RECT r;
+  GetClientRect(five, &r);
+  for (bool click : {false, true}) {
+    SCOPED_TRACE(click ? "click" : "keystroke");
+    SetFocus(startup.MainWindow);
+    Pump();
+    const int before = platform_test::PaintersBegun();
+    if (click)
+      platform_test::ClickAt(five, r.right / 2, r.bottom / 2);
+    else
+      platform_test::PressKey(startup.MainWindow, '5', false, false, false, "5");
+    Pump();
+    EXPECT_EQ(platform_test::PaintersBegun() - before, 3);
+  }
+}
+
 // On the screen too a key changes only its button and the display: neither the focus moving to
 // the button and back nor the flash before its wait pushes the rest of the window again.
 TEST_F(ShellTest, AKeyReachesTheScreenAsItsButtonAndTheDisplay) {
