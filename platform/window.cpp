@@ -169,6 +169,7 @@ void PresentDrawn(bool now) {
     QRegion region = w->unpresented;
     w->unpresented = QRegion();
     if (!w->widget || !w->widget->isVisible()) continue;
+    if (PresentNow(w, region)) continue;
     if (now)
       w->widget->repaint(region);
     else

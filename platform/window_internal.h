@@ -139,9 +139,15 @@ QRegion VisibleRegionInTop(HWND hwnd);
 // Notes a changed part of a top-level window's image, to be pushed to the screen with the rest of
 // what is drawn until the queue empties or a display frame has passed.
 void RefreshTop(WindowRecord* top, const QRect& rectInTop);
-// Pushes to the screen what was drawn into the images since the last push: painted before the
-// call returns (`now`), or at Qt's next turn.
+// Pushes to the screen what was drawn into the images since the last push, copied to Qt's store
+// of each window's pixels at once; where Qt keeps none yet, painted before the call returns
+// (`now`) or at Qt's next turn.
 void PresentDrawn(bool now);
+// Copies a region of a top-level window's image to its Qt window and on to the screen before
+// returning, without a repaint of Qt's widgets (whose children draw nothing of their own);
+// false when Qt keeps no store of the window's pixels to copy into, or when a control that Qt
+// paints lies in the region and Qt has to draw it over the image.
+bool PresentNow(WindowRecord* w, const QRegion& region);
 // Pushes what was drawn when the oldest of it has waited for a display frame.
 void PresentIfFrameDue();
 // Lays out a top-level window's menu bar and client widget after its frame changed size.

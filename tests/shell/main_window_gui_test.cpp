@@ -296,6 +296,41 @@ TEST_F(ShellTest, AKeyDrawsItsButtonOnlyPressedAndReleased) {
   }
 }
 
+// The window's own wait, cut to no time, and what had reached the screen when it began.
+void (*windowPause)(unsigned, bool) = nullptr;
+std::vector<RECT> shownAtPause;
+void NoteShownAtPause(unsigned, bool processMessages) {
+  windowPause(0, processMessages);
+  shownAtPause = platform_test::TakeShown(startup.MainWindow);
+}
+
+// A typed key's pressed face is on the screen before the flash's wait begins, and the key
+// reaches the screen as copies of the window's image: Qt repaints none of the window's widgets
+// for it (the face's windows draw nothing of their own).
+TEST_F(ShellTest, TheFlashIsOnTheScreenBeforeItsWait) {
+  struct WatchedHost {
+    const EngineHost* windowHost = &Host();
+    EngineHost watching = *windowHost;
+    WatchedHost() {
+      windowPause = windowHost->pause;
+      watching.pause = NoteShownAtPause;
+      InstallEngineHost(&watching);
+    }
+    ~WatchedHost() { InstallEngineHost(windowHost); }
+  } watched;
+  const RECT key = RectInMainWindow(KeyButtonFor(28));
+  ShownAfterPump();
+  platform_test::RecordShown();
+  shownAtPause.clear();
+  platform_test::PressKey(startup.MainWindow, '5', false, false, false, "5");
+  ShownAfterPump();
+  bool keyShown = false;
+  for (const RECT& r : shownAtPause)
+    keyShown |= Inside(key, r);
+  EXPECT_TRUE(keyShown);
+  EXPECT_EQ(platform_test::TakeRepaints(startup.MainWindow), 0);
+}
+
 // On the screen too a key changes only its button and the display: neither the focus moving to
 // the button and back nor the flash before its wait pushes the rest of the window again.
 TEST_F(ShellTest, AKeyReachesTheScreenAsItsButtonAndTheDisplay) {
