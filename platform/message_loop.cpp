@@ -527,6 +527,7 @@ BOOL WaitMessage() {
   }
   if (!QApplication::instance()) return FALSE;
   PresentDrawn(false);  // the queue is empty: what was drawn goes to the screen before the sleep
+  SettlePresented();
   QueueService& q = Queue();
   ++q.pumpDepth;
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -207,6 +207,14 @@ std::vector<RECT> TakeShown(HWND top) {
   return out;
 }
 
+bool ScreenSettled() {
+  for (HWND t : platform_internal::TopLevelOrder()) {
+    const platform_internal::WindowRecord* w = platform_internal::Win(t);
+    if (w && !w->unsettled.isEmpty()) return false;
+  }
+  return true;
+}
+
 int TakeRepaints(HWND top) {
   const int n = Hooks().repaints[top.id];
   Hooks().repaints.erase(top.id);

@@ -93,6 +93,7 @@ struct WindowRecord {
   InvalidArea invalid;
   bool erasePending = false;
   QRegion unpresented;  // top-level windows: drawn into the image, not yet pushed to the screen
+  QRegion unsettled;    // top-level windows: pushed to the screen, perhaps not yet read there
   int16_t sentWidth = -1, sentHeight = -1;  // the size of the last WM_SIZE
   // Top-level windows: the window manager's frame around the Qt window, as last seen while it
   // showed, and the outer size asked for before the frame was known (the client gets that size
@@ -148,6 +149,9 @@ void PresentDrawn(bool now);
 // false when Qt keeps no store of the window's pixels to copy into, or when a control that Qt
 // paints lies in the region and Qt has to draw it over the image.
 bool PresentNow(WindowRecord* w, const QRegion& region);
+// Lets Qt wait now, rather than at the next copy, until the screen has read the pixels copied
+// last (Qt's store of a window's pixels may be memory shared with the X server).
+void SettlePresented();
 // Pushes what was drawn when the oldest of it has waited for a display frame.
 void PresentIfFrameDue();
 // Lays out a top-level window's menu bar and client widget after its frame changed size.

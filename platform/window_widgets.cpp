@@ -204,8 +204,24 @@ bool PresentNow(WindowRecord* w, const QRegion& region) {
   }
   store->endPaint();
   store->flush(inStore, top->windowHandle());
+  w->unsettled += inStore;
   NoteShown(w->handle, region, false);
   return true;
+}
+
+void SettlePresented() {
+  for (HWND t : TopLevelOrder()) {
+    WindowRecord* w = Win(t);
+    if (!w || w->unsettled.isEmpty()) continue;
+    QWidget* top = w->widget ? w->widget->window() : nullptr;
+    QBackingStore* store = top ? top->backingStore() : nullptr;
+    if (store && !top->paintingActive()) {
+      // Opening the store for painting is where Qt waits for the screen to have read it.
+      store->beginPaint(w->unsettled);
+      store->endPaint();
+    }
+    w->unsettled = QRegion();
+  }
 }
 
 void MakeClientWidget(WindowRecord* w) {

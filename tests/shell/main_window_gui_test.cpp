@@ -299,14 +299,17 @@ TEST_F(ShellTest, AKeyDrawsItsButtonOnlyPressedAndReleased) {
 // The window's own wait, cut to no time, and what had reached the screen when it began.
 void (*windowPause)(unsigned, bool) = nullptr;
 std::vector<RECT> shownAtPause;
+bool settledInPause = false;
 void NoteShownAtPause(unsigned, bool processMessages) {
   windowPause(0, processMessages);
   shownAtPause = platform_test::TakeShown(startup.MainWindow);
+  settledInPause = platform_test::ScreenSettled();
 }
 
 // A typed key's pressed face is on the screen before the flash's wait begins, and the key
 // reaches the screen as copies of the window's image: Qt repaints none of the window's widgets
-// for it (the face's windows draw nothing of their own).
+// for it (the face's windows draw nothing of their own). The wait, which has the time, lets the
+// screen read the face, so that the released face is not held up by it.
 TEST_F(ShellTest, TheFlashIsOnTheScreenBeforeItsWait) {
   struct WatchedHost {
     const EngineHost* windowHost = &Host();
@@ -322,12 +325,14 @@ TEST_F(ShellTest, TheFlashIsOnTheScreenBeforeItsWait) {
   ShownAfterPump();
   platform_test::RecordShown();
   shownAtPause.clear();
+  settledInPause = false;
   platform_test::PressKey(startup.MainWindow, '5', false, false, false, "5");
   ShownAfterPump();
   bool keyShown = false;
   for (const RECT& r : shownAtPause)
     keyShown |= Inside(key, r);
   EXPECT_TRUE(keyShown);
+  EXPECT_TRUE(settledInPause);
   EXPECT_EQ(platform_test::TakeRepaints(startup.MainWindow), 0);
 }
 
