@@ -199,6 +199,7 @@ void InstallInputFilter() {
 void PumpQt() {
   if (!QApplication::instance()) return;
   InstallInputFilter();
+  ApplyQtFocus();  // Qt's events go where the focus is
   QueueService& q = Queue();
   if (q.pumpDepth == 0) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ++q.pumpDepth;

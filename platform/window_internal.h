@@ -154,6 +154,9 @@ bool PresentNow(WindowRecord* w, const QRegion& region);
 void SettlePresented();
 // Pushes what was drawn when the oldest of it has waited for a display frame.
 void PresentIfFrameDue();
+// Gives Qt's focus (and so assistive technology's) to the window that has the focus, when it
+// went to a window that takes no keyboard from Qt; done before Qt's events are taken.
+void ApplyQtFocus();
 // Lays out a top-level window's menu bar and client widget after its frame changed size.
 void LayoutFrame(WindowRecord* w);
 // A caption takes both of its bits: a window with only one of them has none.
@@ -191,6 +194,7 @@ struct WindowService {
   HWND focus;
   HWND capture;
   bool settingQtFocus = false;
+  bool qtFocusPending = false;    // Qt's focus is still to follow the focus (ApplyQtFocus)
   QPointer<QWidget> hoverWidget;  // under the mouse: where SetCursor shows the cursor
   HCURSOR currentCursor;
   uint32_t focusSerial = 0;

@@ -3,6 +3,7 @@
 // order of the destruction messages, keyboard input as WM_KEYDOWN/WM_CHAR, and superclassing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -302,6 +303,33 @@ TEST_F(Messages, AnOwnerDrawnButtonDrawsWhatChangedWhileDrawingWasOffOnce) {
   SetFocus(hwnd);
   EXPECT_EQ(draws, (Draws{{ODA_FOCUS, 0}}));
   RecordingHook() = nullptr;
+}
+
+// A window that takes no keyboard from Qt gets Qt's focus (and assistive technology's) only
+// where the focus rests when Qt next delivers events: a focus that goes there and comes back
+// while the queue is served moves Qt's focus not at all.
+TEST_F(Messages, QtsFocusFollowsOnlyWhereTheFocusRests) {
+  HWND child = CreateWindow(RecordingClass(), "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, hwnd,
+                            HMENU(1), HINSTANCE());
+  platform_internal::WindowRecord* top = platform_internal::Win(hwnd);
+  top->frame->activateWindow();
+  SetFocus(hwnd);
+  platform_test::PumpMessages();
+  QWidget* topWidget = top->widget.data();
+  QWidget* childWidget = platform_internal::Win(child)->widget.data();
+  ASSERT_EQ(QApplication::focusWidget(), topWidget);
+
+  SetFocus(child);
+  EXPECT_EQ(GetFocus(), child);
+  EXPECT_EQ(QApplication::focusWidget(), topWidget);
+  SetFocus(hwnd);
+  platform_test::PumpMessages();
+  EXPECT_EQ(QApplication::focusWidget(), topWidget);
+
+  SetFocus(child);
+  platform_test::PumpMessages();
+  EXPECT_EQ(QApplication::focusWidget(), childWidget);
+  EXPECT_EQ(GetFocus(), child);
 }
 
 TEST_F(Messages, MinimiseAndRestoreThroughSystemCommands) {
