@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include "platform/menus_internal.h"
 #include "platform/message_loop_internal.h"
@@ -215,8 +216,10 @@ void SettlePresented() {
     if (!w || w->unsettled.isEmpty()) continue;
     QWidget* top = w->widget ? w->widget->window() : nullptr;
     QBackingStore* store = top ? top->backingStore() : nullptr;
-    if (store && !top->paintingActive()) {
-      // Opening the store for painting is where Qt waits for the screen to have read it.
+    // Opening the store for painting is where Qt waits for the screen to have read it; a store
+    // with an alpha channel would be cleared there, and is left alone.
+    if (store && !top->paintingActive() && top->windowHandle() &&
+        !top->windowHandle()->format().hasAlpha()) {
       store->beginPaint(w->unsettled);
       store->endPaint();
     }
