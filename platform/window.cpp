@@ -66,6 +66,7 @@ void SendNcDestroyAndRemove(HWND h) {
     w->widget->deleteLater();
   }
   if (w->parent) {
+    if (WindowRecord* top = TopOf(h); top && w->qtPainted) --top->qtControls;
     if (WindowRecord* p = Win(w->parent)) RemoveFromList(p->children, h);
   }
   RemoveFromList(Windowing().topLevels, h);

@@ -94,6 +94,7 @@ struct WindowRecord {
   bool erasePending = false;
   QRegion unpresented;  // top-level windows: drawn into the image, not yet pushed to the screen
   QRegion unsettled;    // top-level windows: pushed to the screen, perhaps not yet read there
+  int qtControls = 0;   // top-level windows: the controls within that Qt paints itself
   int16_t sentWidth = -1, sentHeight = -1;  // the size of the last WM_SIZE
   // Top-level windows: the window manager's frame around the Qt window, as last seen while it
   // showed, and the outer size asked for before the frame was known (the client gets that size

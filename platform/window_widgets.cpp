@@ -192,7 +192,7 @@ bool PresentNow(WindowRecord* w, const QRegion& region) {
   QWidget* top = client ? client->window() : nullptr;
   QBackingStore* store = top ? top->backingStore() : nullptr;
   if (!store || !top->windowHandle() || w->image.isNull() || top->paintingActive() ||
-      QtPaintsWithin(w, region, QPoint()))
+      (w->qtControls > 0 && QtPaintsWithin(w, region, QPoint())))
     return false;
   const QPoint offset = client->mapTo(top, QPoint());
   const QRegion inStore = region.translated(offset) & QRect(QPoint(), store->size());

@@ -332,6 +332,33 @@ TEST_F(Messages, QtsFocusFollowsOnlyWhereTheFocusRests) {
   EXPECT_EQ(GetFocus(), child);
 }
 
+// Drawing reaches the screen as a copy of the window's image, except where a control that Qt
+// paints itself lies: there Qt repaints, so that the control stays over the image.
+TEST_F(Messages, DrawingUnderAQtControlIsShownByAQtRepaint) {
+  auto pushesRepainted = [this] {
+    platform_test::RecordShown();
+    HDC dc = GetDC(hwnd);
+    RECT all{0, 0, 200, 150};
+    FillRect(dc, &all, HBRUSH(GetStockObject(GRAY_BRUSH)));
+    ReleaseDC(hwnd, dc);
+    GdiFlush();
+    QCoreApplication::processEvents();
+    const bool shown = !platform_test::TakeShown(hwnd).empty();
+    return shown ? platform_test::TakeRepaints(hwnd) : -1;
+  };
+  platform_test::PumpMessages();
+  EXPECT_EQ(pushesRepainted(), 0);
+  HWND button = CreateWindow("BUTTON", "OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 60, 24,
+                             hwnd, HMENU(1), HINSTANCE());
+  ASSERT_TRUE(button);
+  platform_test::PumpMessages();
+  pushesRepainted();  // Qt's own first painting of the button
+  EXPECT_GT(pushesRepainted(), 0);
+  DestroyWindow(button);
+  platform_test::PumpMessages();
+  EXPECT_EQ(pushesRepainted(), 0);
+}
+
 TEST_F(Messages, MinimiseAndRestoreThroughSystemCommands) {
   SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   EXPECT_TRUE(IsIconic(hwnd));
