@@ -89,8 +89,17 @@ void DrawItem(HWND hwnd, UINT action) {
   d.hDC = GetDC(hwnd);
   GetClientRect(hwnd, &d.rcItem);
   if (action != ODA_FOCUS) w->drawnPressed = w->pressed;
+  w->focusUndrawn = false;
   SendMessage(w->parent, WM_DRAWITEM, w->id, reinterpret_cast<LPARAM>(&d));
   ReleaseDC(hwnd, d.hDC);
+}
+
+// A button whose drawing is off keeps the focus change for when drawing is turned on again.
+void DrawFocusChange(HWND hwnd, WindowRecord* w) {
+  if (w->redraw)
+    DrawItem(hwnd, ODA_FOCUS);
+  else
+    w->focusUndrawn = true;
 }
 
 void PaintGroupBox(HWND hwnd, HDC dc) {
@@ -167,8 +176,13 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETREDRAW:
       w->redraw = wParam != 0;
-      if (w->redraw && ButtonType(w) == BS_OWNERDRAW && w->drawnPressed != w->pressed)
-        DrawItem(hwnd, ODA_SELECT);
+      // What changed while drawing was off is drawn once: a new face covers the focus look.
+      if (w->redraw && ButtonType(w) == BS_OWNERDRAW) {
+        if (w->drawnPressed != w->pressed)
+          DrawItem(hwnd, ODA_SELECT);
+        else if (w->focusUndrawn)
+          DrawItem(hwnd, ODA_FOCUS);
+      }
       return 0;
     case BM_GETSTATE:
       return (w->pressed ? BST_PUSHED : 0) | (GetFocus() == hwnd ? BST_FOCUS : 0);
@@ -195,14 +209,19 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONDBLCLK: {
       if (ButtonType(w) != BS_OWNERDRAW) return 0;
+      // The focus and the press are drawn as one, the pressed face.
+      const bool drawing = w->redraw;
+      if (drawing) SendMessage(hwnd, WM_SETREDRAW, FALSE, 0);
       SetFocus(hwnd);
       if (!(w = Win(hwnd))) return 0;
       w->tracking = true;
       SetCapture(hwnd);
       SendMessage(hwnd, BM_SETSTATE, 1, 0);
+      if (drawing) SendMessage(hwnd, WM_SETREDRAW, TRUE, 0);
       return 0;
+    }
     case WM_MOUSEMOVE:
       if (w->tracking) {
         RECT r;
@@ -222,12 +241,12 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_SETFOCUS:
-      if (ButtonType(w) == BS_OWNERDRAW) DrawItem(hwnd, ODA_FOCUS);
+      if (ButtonType(w) == BS_OWNERDRAW) DrawFocusChange(hwnd, w);
       return 0;
     case WM_KILLFOCUS:
       if (ButtonType(w) == BS_OWNERDRAW) {
         if (w->pressed && !w->tracking) w->pressed = false;
-        DrawItem(hwnd, ODA_FOCUS);
+        DrawFocusChange(hwnd, w);
       }
       return 0;
     case WM_KEYDOWN:

@@ -109,6 +109,7 @@ void MakeControlWidget(WindowRecord* w, ControlKind kind) {
   }
   w->widget = widget;
   w->qtPainted = true;
+  if (WindowRecord* top = TopOf(w->handle); top && top != w) ++top->qtControls;
   w->widget->setGeometry(w->rect);
   w->widget->setEnabled(w->enabled);
   if (w->visible) w->widget->show();

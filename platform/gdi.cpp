@@ -314,6 +314,10 @@ BOOL GdiFlush() {
   return TRUE;
 }
 
+void SettleScreen() {
+  SettlePresented();
+}
+
 int GetDeviceCaps(HDC hdc, int index) {
   DeviceContext* dc = Dc(hdc);
   if (!dc) return 0;

@@ -5,7 +5,7 @@
 // page 437 for OEM fonts, the symbol encoding for symbol fonts.
 //
 //   [x] GetDC/BeginPaint contexts, CreateCompatibleDC, CreateDC, CreateIC, DeleteDC, SaveDC,
-//       RestoreDC, GdiFlush, GetDeviceCaps
+//       RestoreDC, GdiFlush, SettleScreen, GetDeviceCaps
 //   [x] stock objects, CreatePen, CreateSolidBrush, CreateHatchBrush, CreatePatternBrush,
 //       CreateFont, CreateFontIndirect, LoadBitmap, CreateCompatibleBitmap, SelectObject,
 //       DeleteObject, GetObject, SetBrushOrg, UnrealizeObject
@@ -301,3 +301,6 @@ int GetDeviceCaps(HDC hdc, int index);
 // next time the program takes events, which a wait that takes none (a key shown pressed for a
 // moment) would never let happen.
 BOOL GdiFlush();
+// Waits until the screen has taken what was put on it, so that the next drawing put on the screen
+// need not wait for it: for a wait that takes no events, after what it shows is on the screen.
+void SettleScreen();

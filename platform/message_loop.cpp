@@ -223,6 +223,7 @@ void PassThroughQt() {
 void PumpQt() {
   if (!QApplication::instance()) return;
   InstallInputFilter();
+  ApplyQtFocus();  // Qt's events go where the focus is
   QueueService& q = Queue();
   if (q.pumpDepth == 0 && QtHasNothingNew()) {
     CheckMenuClosed();
@@ -553,6 +554,7 @@ BOOL WaitMessage() {
   }
   if (!QApplication::instance()) return FALSE;
   PresentDrawn(false);  // the queue is empty: what was drawn goes to the screen before the sleep
+  SettlePresented();
   QueueService& q = Queue();
   BeginQtPass();
   ++q.pumpDepth;

@@ -20,6 +20,7 @@ struct HookState {
   uint64_t freeMemory = 0;
   bool recordShown = false;
   std::map<uint16_t, QRegion> shown;  // by top-level window
+  std::map<uint16_t, int> repaints;   // by top-level window: pushes that took a Qt repaint
 };
 
 HookState& Hooks() {
@@ -106,8 +107,10 @@ int ScreenCapsOverride(int index) {
   return 0;
 }
 
-void NoteShown(HWND top, const QRegion& region) {
-  if (Hooks().recordShown) Hooks().shown[top.id] += region;
+void NoteShown(HWND top, const QRegion& region, bool repainted) {
+  if (!Hooks().recordShown) return;
+  Hooks().shown[top.id] += region;
+  if (repainted) ++Hooks().repaints[top.id];
 }
 
 }  // namespace platform_internal
@@ -200,6 +203,7 @@ void SetQtPassInterval(int microseconds) {
 void RecordShown() {
   Hooks().recordShown = true;
   Hooks().shown.clear();
+  Hooks().repaints.clear();
 }
 
 std::vector<RECT> TakeShown(HWND top) {
@@ -210,6 +214,20 @@ std::vector<RECT> TakeShown(HWND top) {
                        static_cast<int16_t>(r.top() + r.height())});
   Hooks().shown.erase(top.id);
   return out;
+}
+
+bool ScreenSettled() {
+  for (HWND t : platform_internal::TopLevelOrder()) {
+    const platform_internal::WindowRecord* w = platform_internal::Win(t);
+    if (w && !w->unsettled.isEmpty()) return false;
+  }
+  return true;
+}
+
+int TakeRepaints(HWND top) {
+  const int n = Hooks().repaints[top.id];
+  Hooks().repaints.erase(top.id);
+  return n;
 }
 
 }  // namespace platform_test

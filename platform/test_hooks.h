@@ -43,6 +43,11 @@ void ClickAt(HWND hwnd, int x, int y);
 // that Qt painted from the backing image; TakeShown answers them for one window and forgets them.
 void RecordShown();
 std::vector<RECT> TakeShown(HWND top);
+// How many of the pushes to the screen since RecordShown (or the last call) took a repaint of
+// the window's Qt widgets rather than a copy of the image; forgets them.
+int TakeRepaints(HWND top);
+// Whether Qt has waited for the screen to read everything pushed to it (SettleScreen).
+bool ScreenSettled();
 
 // How many font requests were realised through fontconfig so far.
 int FontRealisations();

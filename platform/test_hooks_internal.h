@@ -11,7 +11,8 @@ namespace platform_internal {
 int ScreenCapsOverride(int index);  // 0 when not overridden
 DWORD WinFlagsOverride();           // 0 when not overridden
 uint64_t FreeSpaceOverride();       // 0 when not overridden
-// A part of a top-level window's image reached the screen (kept while the tests record it).
-void NoteShown(HWND top, const QRegion& region);
+// A part of a top-level window's image reached the screen (kept while the tests record it),
+// `repainted` when Qt repainted the window's widgets for it.
+void NoteShown(HWND top, const QRegion& region, bool repainted);
 
 }  // namespace platform_internal

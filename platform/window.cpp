@@ -66,6 +66,7 @@ void SendNcDestroyAndRemove(HWND h) {
     w->widget->deleteLater();
   }
   if (w->parent) {
+    if (WindowRecord* top = TopOf(h); top && w->qtPainted) --top->qtControls;
     if (WindowRecord* p = Win(w->parent)) RemoveFromList(p->children, h);
   }
   RemoveFromList(Windowing().topLevels, h);
@@ -169,6 +170,7 @@ void PresentDrawn(bool now) {
     QRegion region = w->unpresented;
     w->unpresented = QRegion();
     if (!w->widget || !w->widget->isVisible()) continue;
+    if (PresentNow(w, region)) continue;
     if (now)
       w->widget->repaint(region);
     else

@@ -539,12 +539,27 @@ HWND SetFocus(HWND hwnd) {
       if (top && top->frame && top->frame->isVisible() && !top->frame->isActiveWindow()) {
         top->frame->activateWindow();
       }
-      w->widget->setFocus(Qt::OtherFocusReason);
+      // A window of our own that takes no keyboard from Qt (a key of the face) has the focus
+      // for the program only; Qt learns where the focus rests before it next delivers events,
+      // so a key whose focus goes to its button and back costs Qt nothing.
+      s.qtFocusPending = w->widget->focusPolicy() == Qt::NoFocus && !w->qtPainted;
+      if (!s.qtFocusPending) w->widget->setFocus(Qt::OtherFocusReason);
       s.settingQtFocus = false;
     }
     SendMessage(hwnd, WM_SETFOCUS, static_cast<WPARAM>(old), 0);
   }
   return old;
+}
+
+void platform_internal::ApplyQtFocus() {
+  WindowService& s = Windowing();
+  if (!s.qtFocusPending) return;
+  s.qtFocusPending = false;
+  WindowRecord* w = Win(s.focus);
+  if (!w || !w->widget || w->widget->hasFocus()) return;
+  s.settingQtFocus = true;
+  w->widget->setFocus(Qt::OtherFocusReason);
+  s.settingQtFocus = false;
 }
 
 HWND GetFocus() {

@@ -97,6 +97,8 @@ struct WindowRecord {
   InvalidArea invalid;
   bool erasePending = false;
   QRegion unpresented;  // top-level windows: drawn into the image, not yet pushed to the screen
+  QRegion unsettled;    // top-level windows: pushed to the screen, perhaps not yet read there
+  int qtControls = 0;   // top-level windows: the controls within that Qt paints itself
   int16_t sentWidth = -1, sentHeight = -1;  // the size of the last WM_SIZE
   // Top-level windows: the window manager's frame around the Qt window, as last seen while it
   // showed, and the outer size asked for before the frame was known (the client gets that size
@@ -118,6 +120,7 @@ struct WindowRecord {
   bool tracking = false;
   bool redraw = true;         // WM_SETREDRAW
   bool drawnPressed = false;  // the state of the owner-drawn face last drawn
+  bool focusUndrawn = false;  // the focus moved while drawing was off
   // Edit fields.
   int limit = 0;
   // Dialogs.
@@ -142,11 +145,23 @@ QRegion VisibleRegionInTop(HWND hwnd);
 // Notes a changed part of a top-level window's image, to be pushed to the screen with the rest of
 // what is drawn until the queue empties or a display frame has passed.
 void RefreshTop(WindowRecord* top, const QRect& rectInTop);
-// Pushes to the screen what was drawn into the images since the last push: painted before the
-// call returns (`now`), or at Qt's next turn.
+// Pushes to the screen what was drawn into the images since the last push, copied to Qt's store
+// of each window's pixels at once; where Qt keeps none yet, painted before the call returns
+// (`now`) or at Qt's next turn.
 void PresentDrawn(bool now);
+// Copies a region of a top-level window's image to its Qt window and on to the screen before
+// returning, without a repaint of Qt's widgets (whose children draw nothing of their own);
+// false when Qt keeps no store of the window's pixels to copy into, or when a control that Qt
+// paints lies in the region and Qt has to draw it over the image.
+bool PresentNow(WindowRecord* w, const QRegion& region);
+// Lets Qt wait now, rather than at the next copy, until the screen has read the pixels copied
+// last (Qt's store of a window's pixels may be memory shared with the X server).
+void SettlePresented();
 // Pushes what was drawn when the oldest of it has waited for a display frame.
 void PresentIfFrameDue();
+// Gives Qt's focus (and so assistive technology's) to the window that has the focus, when it
+// went to a window that takes no keyboard from Qt; done before Qt's events are taken.
+void ApplyQtFocus();
 // Lays out a top-level window's menu bar and client widget after its frame changed size.
 void LayoutFrame(WindowRecord* w);
 // A caption takes both of its bits: a window with only one of them has none.
@@ -184,6 +199,7 @@ struct WindowService {
   HWND focus;
   HWND capture;
   bool settingQtFocus = false;
+  bool qtFocusPending = false;    // Qt's focus is still to follow the focus (ApplyQtFocus)
   QPointer<QWidget> hoverWidget;  // under the mouse: where SetCursor shows the cursor
   HCURSOR currentCursor;
   uint32_t focusSerial = 0;

@@ -1,11 +1,13 @@
 // The Qt widgets behind windows: the frame of a top-level window (menu bar above, client area
 // below) and the client widget, which shows a top-level window's backing image and turns Qt's
 // mouse, keyboard, focus, resize and close events into the layer's messages.
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include "platform/menus_internal.h"
 #include "platform/message_loop_internal.h"
@@ -35,6 +37,29 @@ HWND KeyTarget(HWND widgetWindow) {
   return widgetWindow;
 }
 
+// Part of a top-level window's image copied to the Qt window's store of pixels, in the store's
+// coordinates.
+void CopyImageTo(QPainter& p, const QImage& image, const QRegion& region, QPoint offset) {
+  const qreal ratio = image.devicePixelRatio();
+  for (const QRect& r : region)
+    p.drawImage(r.translated(offset), image,
+                QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+}
+
+// Whether a control that Qt paints itself lies in the region (in the top-level client area, where
+// `parent`'s client area starts at `origin`): its pixels are Qt's, drawn over the image when Qt
+// repaints the window.
+bool QtPaintsWithin(const WindowRecord* parent, const QRegion& region, QPoint origin) {
+  for (HWND c : parent->children) {
+    const WindowRecord* w = Win(c);
+    if (!w || !w->visible) continue;
+    const QRect r = w->rect.translated(origin);
+    if (!region.intersects(r)) continue;
+    if (w->qtPainted || QtPaintsWithin(w, region, r.topLeft())) return true;
+  }
+  return false;
+}
+
 // The client widget of our own windows: the top-level one shows the backing image; the child ones
 // paint nothing (their pixels are in the top-level image) and take the mouse and keyboard.
 class ClientWidget : public QWidget {
@@ -55,11 +80,8 @@ class ClientWidget : public QWidget {
     WindowRecord* w = Win(hwnd_);
     if (!w || w->image.isNull()) return;
     QPainter p(this);
-    const qreal ratio = w->image.devicePixelRatio();
-    const QRect r = event->rect();
-    p.drawImage(r, w->image,
-                QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
-    NoteShown(hwnd_, event->region());
+    CopyImageTo(p, w->image, event->rect(), QPoint());
+    NoteShown(hwnd_, event->region(), true);
   }
   void resizeEvent(QResizeEvent*) override {
     if (top_) {
@@ -164,6 +186,46 @@ class FrameWidget : public QWidget {
 };
 
 }  // namespace
+
+bool PresentNow(WindowRecord* w, const QRegion& region) {
+  QWidget* client = w->widget;
+  QWidget* top = client ? client->window() : nullptr;
+  QBackingStore* store = top ? top->backingStore() : nullptr;
+  if (!store || !top->windowHandle() || w->image.isNull() || top->paintingActive() ||
+      (w->qtControls > 0 && QtPaintsWithin(w, region, QPoint())))
+    return false;
+  const QPoint offset = client->mapTo(top, QPoint());
+  const QRegion inStore = region.translated(offset) & QRect(QPoint(), store->size());
+  if (inStore.isEmpty()) return true;
+  store->beginPaint(inStore);
+  {
+    QPainter p(store->paintDevice());
+    p.setClipRegion(inStore);
+    CopyImageTo(p, w->image, region, offset);
+  }
+  store->endPaint();
+  store->flush(inStore, top->windowHandle());
+  w->unsettled += inStore;
+  NoteShown(w->handle, region, false);
+  return true;
+}
+
+void SettlePresented() {
+  for (HWND t : TopLevelOrder()) {
+    WindowRecord* w = Win(t);
+    if (!w || w->unsettled.isEmpty()) continue;
+    QWidget* top = w->widget ? w->widget->window() : nullptr;
+    QBackingStore* store = top ? top->backingStore() : nullptr;
+    // Opening the store for painting is where Qt waits for the screen to have read it; a store
+    // with an alpha channel would be cleared there, and is left alone.
+    if (store && !top->paintingActive() && top->windowHandle() &&
+        !top->windowHandle()->format().hasAlpha()) {
+      store->beginPaint(w->unsettled);
+      store->endPaint();
+    }
+    w->unsettled = QRegion();
+  }
+}
 
 void MakeClientWidget(WindowRecord* w) {
   if (w->widget) return;

@@ -169,13 +169,16 @@ LRESULT KeyCommand(WORD id, LPARAM lParam) {
     MessageBeep(MB_ICONQUESTION);
     return 0;
   }
+  // The focus and the press reach the button with its drawing off, so that it is drawn once,
+  // pressed, rather than with the focus first. A running program's key is released too before
+  // anything reaches the screen: its face is drawn only if it ends in another state than the
+  // one drawn.
+  SendMessage(button, WM_SETREDRAW, FALSE, 0);
   if (!ProgramRunning()) SetFocus(button);
   machine.keySource = lParam != 0 ? kSourceKeyboard : kSourceProgram;
-  // A running program's key is released before anything reaches the screen: its face is drawn
-  // only if it ends in another state than the one drawn.
   const bool fed = ProgramRunning() && machine.keySource == kSourceProgram;
-  if (fed) SendMessage(button, WM_SETREDRAW, FALSE, 0);
   SendMessage(button, BM_SETSTATE, 1, 0);
+  if (!fed) SendMessage(button, WM_SETREDRAW, TRUE, 0);
   if (machine.keySource == kSourceKeyboard) Pause(kFlashMs, false);
   SendMessage(button, BM_SETSTATE, 0, 0);
   if (fed) SendMessage(button, WM_SETREDRAW, TRUE, 0);

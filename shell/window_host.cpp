@@ -56,6 +56,7 @@ void WaitMilliseconds(unsigned ms, bool processMessages) {
   // Without messages nothing would reach the screen during the wait: show what is drawn first.
   if (!processMessages) GdiFlush();
   const DWORD start = GetTickCount();
+  if (!processMessages) SettleScreen();  // within the wait: the next drawing need not wait
   for (;;) {
     DWORD now = GetTickCount();
     if (now < start || now - start >= ms) return;

@@ -3,6 +3,7 @@
 // order of the destruction messages, keyboard input as WM_KEYDOWN/WM_CHAR, and superclassing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
@@ -307,6 +308,99 @@ TEST_F(Messages, SuperclassOfButtonForwardsToTheButtonProcedure) {
     }
   }
   EXPECT_TRUE(clicked);
+}
+
+// A button whose drawing is off draws what changed meanwhile once, when drawing comes back: the
+// focus and the press together as the pressed face, the focus alone as the focus look; with
+// drawing on, a focus change is drawn at once.
+TEST_F(Messages, AnOwnerDrawnButtonDrawsWhatChangedWhileDrawingWasOffOnce) {
+  HWND button = CreateWindow("BUTTON", "5", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 10, 10, 40, 30,
+                             hwnd, HMENU(28), HINSTANCE());
+  ASSERT_TRUE(button);
+  platform_test::PumpMessages();
+  std::vector<std::pair<UINT, UINT>> draws;  // action, state
+  RecordingHook() = [&draws](HWND, UINT m, WPARAM, LPARAM l, LRESULT* r) {
+    if (m != WM_DRAWITEM) return false;
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
+    draws.emplace_back(item->itemAction, item->itemState & (ODS_SELECTED | ODS_FOCUS));
+    *r = 1;
+    return true;
+  };
+  using Draws = std::vector<std::pair<UINT, UINT>>;
+
+  SendMessage(button, WM_SETREDRAW, FALSE, 0);
+  SetFocus(button);
+  SendMessage(button, BM_SETSTATE, 1, 0);
+  EXPECT_TRUE(draws.empty());
+  SendMessage(button, WM_SETREDRAW, TRUE, 0);
+  EXPECT_EQ(draws, (Draws{{ODA_SELECT, ODS_SELECTED | ODS_FOCUS}}));
+  SendMessage(button, BM_SETSTATE, 0, 0);
+
+  SetFocus(hwnd);
+  draws.clear();
+  SendMessage(button, WM_SETREDRAW, FALSE, 0);
+  SetFocus(button);
+  SendMessage(button, WM_SETREDRAW, TRUE, 0);
+  EXPECT_EQ(draws, (Draws{{ODA_FOCUS, ODS_FOCUS}}));
+
+  draws.clear();
+  SetFocus(hwnd);
+  EXPECT_EQ(draws, (Draws{{ODA_FOCUS, 0}}));
+  RecordingHook() = nullptr;
+}
+
+// A window that takes no keyboard from Qt gets Qt's focus (and assistive technology's) only
+// where the focus rests when Qt next delivers events: a focus that goes there and comes back
+// while the queue is served moves Qt's focus not at all.
+TEST_F(Messages, QtsFocusFollowsOnlyWhereTheFocusRests) {
+  HWND child = CreateWindow(RecordingClass(), "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, hwnd,
+                            HMENU(1), HINSTANCE());
+  platform_internal::WindowRecord* top = platform_internal::Win(hwnd);
+  top->frame->activateWindow();
+  SetFocus(hwnd);
+  platform_test::PumpMessages();
+  QWidget* topWidget = top->widget.data();
+  QWidget* childWidget = platform_internal::Win(child)->widget.data();
+  ASSERT_EQ(QApplication::focusWidget(), topWidget);
+
+  SetFocus(child);
+  EXPECT_EQ(GetFocus(), child);
+  EXPECT_EQ(QApplication::focusWidget(), topWidget);
+  SetFocus(hwnd);
+  platform_test::PumpMessages();
+  EXPECT_EQ(QApplication::focusWidget(), topWidget);
+
+  SetFocus(child);
+  platform_test::PumpMessages();
+  EXPECT_EQ(QApplication::focusWidget(), childWidget);
+  EXPECT_EQ(GetFocus(), child);
+}
+
+// Drawing reaches the screen as a copy of the window's image, except where a control that Qt
+// paints itself lies: there Qt repaints, so that the control stays over the image.
+TEST_F(Messages, DrawingUnderAQtControlIsShownByAQtRepaint) {
+  auto pushesRepainted = [this] {
+    platform_test::RecordShown();
+    HDC dc = GetDC(hwnd);
+    RECT all{0, 0, 200, 150};
+    FillRect(dc, &all, HBRUSH(GetStockObject(GRAY_BRUSH)));
+    ReleaseDC(hwnd, dc);
+    GdiFlush();
+    QCoreApplication::processEvents();
+    const bool shown = !platform_test::TakeShown(hwnd).empty();
+    return shown ? platform_test::TakeRepaints(hwnd) : -1;
+  };
+  platform_test::PumpMessages();
+  EXPECT_EQ(pushesRepainted(), 0);
+  HWND button = CreateWindow("BUTTON", "OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 60, 24,
+                             hwnd, HMENU(1), HINSTANCE());
+  ASSERT_TRUE(button);
+  platform_test::PumpMessages();
+  pushesRepainted();  // Qt's own first painting of the button
+  EXPECT_GT(pushesRepainted(), 0);
+  DestroyWindow(button);
+  platform_test::PumpMessages();
+  EXPECT_EQ(pushesRepainted(), 0);
 }
 
 TEST_F(Messages, MinimiseAndRestoreThroughSystemCommands) {

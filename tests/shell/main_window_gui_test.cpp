@@ -275,6 +275,67 @@ bool Inside(const RECT& r, const RECT& outer) {
          r.bottom <= outer.bottom;
 }
 
+// A key draws its button twice, pressed and then released, and paints the display once: the
+// focus that comes to the button with the key is not drawn on its own, since the pressed face
+// covers it at once. Each drawing is a device context of its own, and so one painter.
+TEST_F(ShellTest, AKeyDrawsItsButtonOnlyPressedAndReleased) {
+  HWND five = KeyButtonFor(28);
+  RECT r;
+  GetClientRect(five, &r);
+  for (bool click : {false, true}) {
+    SCOPED_TRACE(click ? "click" : "keystroke");
+    SetFocus(startup.MainWindow);
+    Pump();
+    const int before = platform_test::PaintersBegun();
+    if (click)
+      platform_test::ClickAt(five, r.right / 2, r.bottom / 2);
+    else
+      platform_test::PressKey(startup.MainWindow, '5', false, false, false, "5");
+    Pump();
+    EXPECT_EQ(platform_test::PaintersBegun() - before, 3);
+  }
+}
+
+// The window's own wait, cut to no time, and what had reached the screen when it began.
+void (*windowPause)(unsigned, bool) = nullptr;
+std::vector<RECT> shownAtPause;
+bool settledInPause = false;
+void NoteShownAtPause(unsigned, bool processMessages) {
+  windowPause(0, processMessages);
+  shownAtPause = platform_test::TakeShown(startup.MainWindow);
+  settledInPause = platform_test::ScreenSettled();
+}
+
+// A typed key's pressed face is on the screen before the flash's wait begins, and the key
+// reaches the screen as copies of the window's image: Qt repaints none of the window's widgets
+// for it (the face's windows draw nothing of their own). The wait, which has the time, lets the
+// screen read the face, so that the released face is not held up by it.
+TEST_F(ShellTest, TheFlashIsOnTheScreenBeforeItsWait) {
+  struct WatchedHost {
+    const EngineHost* windowHost = &Host();
+    EngineHost watching = *windowHost;
+    WatchedHost() {
+      windowPause = windowHost->pause;
+      watching.pause = NoteShownAtPause;
+      InstallEngineHost(&watching);
+    }
+    ~WatchedHost() { InstallEngineHost(windowHost); }
+  } watched;
+  const RECT key = RectInMainWindow(KeyButtonFor(28));
+  ShownAfterPump();
+  platform_test::RecordShown();
+  shownAtPause.clear();
+  settledInPause = false;
+  platform_test::PressKey(startup.MainWindow, '5', false, false, false, "5");
+  ShownAfterPump();
+  bool keyShown = false;
+  for (const RECT& r : shownAtPause)
+    keyShown |= Inside(key, r);
+  EXPECT_TRUE(keyShown);
+  EXPECT_TRUE(settledInPause);
+  EXPECT_EQ(platform_test::TakeRepaints(startup.MainWindow), 0);
+}
+
 // On the screen too a key changes only its button and the display: neither the focus moving to
 // the button and back nor the flash before its wait pushes the rest of the window again.
 TEST_F(ShellTest, AKeyReachesTheScreenAsItsButtonAndTheDisplay) {
