@@ -75,6 +75,7 @@ int CellHeight(const QFont& f) {
 struct FontCache {
   std::map<std::string, FontData> realised;
   int realisations = 0;
+  int fittings = 0;
 };
 constexpr std::size_t kFontCacheSize = 512;
 
@@ -97,6 +98,33 @@ int FontRealisations() {
   return Fonts().realisations;
 }
 
+int FontFittings() {
+  return Fonts().fittings;
+}
+
+const QFont& FontData::qfont() const {
+  Metrics& m = *screenMetrics;
+  if (m.cellHeight > 0) {
+    const int h = m.cellHeight;
+    m.cellHeight = 0;
+    ++Fonts().fittings;
+    QFont probe = m.qfont;
+    probe.setPixelSize(100);
+    double cell100 = std::max(1, CellHeight(probe));
+    int guess = std::max(1, static_cast<int>(std::lround(h * 100.0 / cell100)));
+    int best = guess, bestError = 1 << 30;
+    for (int px = std::max(1, guess - 2); px <= guess + 2; ++px) {
+      m.qfont.setPixelSize(px);
+      int cell = CellHeight(m.qfont);
+      // The closest cell height, the smaller one on a tie (a request is never exceeded by more).
+      int error = std::abs(cell - h) * 2 + (cell > h ? 1 : 0);
+      if (error < bestError) bestError = error, best = px;
+    }
+    m.qfont.setPixelSize(best);
+  }
+  return m.qfont;
+}
+
 namespace {
 
 // The characters a number is written with: no font joins or kerns them (kerning is off), so
@@ -110,8 +138,8 @@ int NumberWidth(const FontData& font, const QString& text) {
   FontData::Metrics& m = *font.screenMetrics;
   if (!m.advancesMeasured) {
     m.advancesMeasured = true;
-    if (!font.qfont.kerning()) {
-      const QFontMetricsF metrics(font.qfont);
+    if (!font.qfont().kerning()) {
+      const QFontMetricsF metrics(font.qfont());
       for (const char* c = kNumberCharacters; *c; ++c) {
         const qreal advance = metrics.horizontalAdvance(QChar(*c));
         if (advance > 0 && advance < 1000 && advance == std::floor(advance))
@@ -131,11 +159,11 @@ int NumberWidth(const FontData& font, const QString& text) {
 }  // namespace
 
 bool NumberGlyphs(const FontData& font, const QString& text, QGlyphRun* run) {
-  if (text.isEmpty() || font.qfont.underline() || font.qfont.strikeOut()) return false;
+  if (text.isEmpty() || font.qfont().underline() || font.qfont().strikeOut()) return false;
   if (NumberWidth(font, text) < 0) return false;
   FontData::Metrics& m = *font.screenMetrics;
   if (!m.raw) {
-    m.raw = std::make_shared<QRawFont>(QRawFont::fromFont(font.qfont));
+    m.raw = std::make_shared<QRawFont>(QRawFont::fromFont(font.qfont()));
     for (const char* c = kNumberCharacters; *c; ++c) {
       const auto k = static_cast<unsigned char>(*c);
       const QList<quint32> glyph =
@@ -167,7 +195,7 @@ int ScreenTextWidth(const FontData& font, const QString& text) {
   auto& widths = font.screenMetrics->widths;
   if (auto it = widths.find(text); it != widths.end()) return it->second;
   if (widths.size() >= 256) widths.clear();
-  const int width = QFontMetrics(font.qfont).horizontalAdvance(text);
+  const int width = QFontMetrics(font.qfont()).horizontalAdvance(text);
   widths.emplace(text, width);
   return width;
 }
@@ -215,23 +243,11 @@ FontData Realise(const LOGFONT& request) {
   if (h < 0) {
     f.setPixelSize(std::max(1, -h));
   } else if (h > 0) {
-    QFont probe = f;
-    probe.setPixelSize(100);
-    double cell100 = std::max(1, CellHeight(probe));
-    int guess = std::max(1, static_cast<int>(std::lround(h * 100.0 / cell100)));
-    int best = guess, bestError = 1 << 30;
-    for (int px = std::max(1, guess - 2); px <= guess + 2; ++px) {
-      f.setPixelSize(px);
-      int cell = CellHeight(f);
-      // The closest cell height, the smaller one on a tie (a request is never exceeded by more).
-      int error = std::abs(cell - h) * 2 + (cell > h ? 1 : 0);
-      if (error < bestError) bestError = error, best = px;
-    }
-    f.setPixelSize(best);
+    fd.screenMetrics->cellHeight = h;
   } else {
     f.setPixelSize(13);
   }
-  fd.qfont = f;
+  fd.screenMetrics->qfont = f;
   return fd;
 }
 
@@ -250,7 +266,7 @@ HFONT WindowFont(WindowRecord* w) {
 QFont QtFontFor(HFONT font, HDC) {
   FontData* fd = FontOf(font);
   if (!fd) fd = FontOf(HFONT(GetStockObject(SYSTEM_FONT)));
-  return fd ? fd->qfont : QFont();
+  return fd ? fd->qfont() : QFont();
 }
 
 TEXTMETRIC MetricsOf(HFONT font, HDC hdc) {
@@ -261,11 +277,11 @@ TEXTMETRIC MetricsOf(HFONT font, HDC hdc) {
   DeviceContext* dc = Dc(hdc);
   QPrinter* printer = dc ? PrinterOf(dc) : nullptr;
   if (!printer && fd->screenMetrics->measured) return fd->screenMetrics->tm;
-  QFontMetrics m = printer ? QFontMetrics(fd->qfont, printer) : QFontMetrics(fd->qfont);
+  QFontMetrics m = printer ? QFontMetrics(fd->qfont(), printer) : QFontMetrics(fd->qfont());
   tm.tmAscent = static_cast<int16_t>(m.ascent());
   tm.tmDescent = static_cast<int16_t>(m.descent());
   tm.tmHeight = static_cast<int16_t>(m.ascent() + m.descent());
-  tm.tmInternalLeading = static_cast<int16_t>(std::max(0, tm.tmHeight - fd->qfont.pixelSize()));
+  tm.tmInternalLeading = static_cast<int16_t>(std::max(0, tm.tmHeight - fd->qfont().pixelSize()));
   tm.tmExternalLeading = static_cast<int16_t>(std::max(0, m.leading()));
   tm.tmAveCharWidth = static_cast<int16_t>(m.horizontalAdvance(QChar('x')));
   tm.tmMaxCharWidth = static_cast<int16_t>(m.maxWidth());
@@ -277,7 +293,7 @@ TEXTMETRIC MetricsOf(HFONT font, HDC hdc) {
   tm.tmLastChar = 0xFF;
   tm.tmDefaultChar = '?';
   tm.tmBreakChar = ' ';
-  bool fixed = QFontInfo(fd->qfont).fixedPitch();
+  bool fixed = QFontInfo(fd->qfont()).fixedPitch();
   BYTE family = fd->request.lfPitchAndFamily & 0xF0;
   if (!family) family = fixed ? FF_MODERN : FF_SWISS;
   tm.tmPitchAndFamily = static_cast<BYTE>(family | (fixed ? 0 : TMPF_FIXED_PITCH));
@@ -306,7 +322,7 @@ TextContext TextOf(HDC hdc) {
   t.font = FontOf(t.dc->state.font);
   if (!t.font) t.font = FontOf(HFONT(GetStockObject(SYSTEM_FONT)));
   if (t.font) {
-    t.qfont = t.font->qfont;
+    t.qfont = t.font->qfont();
     t.charSet = t.font->charSet;
   }
   return t;

@@ -184,6 +184,10 @@ int FontRealisations() {
   return platform_internal::FontRealisations();
 }
 
+int FontFittings() {
+  return platform_internal::FontFittings();
+}
+
 int PaintersBegun() {
   return platform_internal::PaintersBegun();
 }

@@ -46,6 +46,8 @@ std::vector<RECT> TakeShown(HWND top);
 
 // How many font requests were realised through fontconfig so far.
 int FontRealisations();
+// How many fonts were fitted to the cell height they asked for (the font's face loaded) so far.
+int FontFittings();
 // How many painters device contexts have begun so far (one per context that draws).
 int PaintersBegun();
 

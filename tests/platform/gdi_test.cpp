@@ -3,6 +3,8 @@
 // "S" differently from the sans face.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/test_hooks.h"
 #include "platform/windows.h"
 #include "qt_test_support.h"
@@ -366,6 +368,34 @@ TEST_F(Gdi, TheSameRequestIsRealisedOnce) {
     DeleteObject(CreateFontIndirect(&other));
     EXPECT_EQ(platform_test::FontRealisations(), count + 1) << other.lfFaceName << other.lfHeight;
   }
+}
+
+// A font asked for by its cell height loads its face only when it is first measured or drawn:
+// one that is only selected, asked for its face's name and deleted costs no font file.
+TEST_F(Gdi, ACellHeightIsFittedAtTheFontsFirstUse) {
+  const int before = platform_test::FontFittings();
+  HFONT unused = CreateFont(23, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
+                            VARIABLE_PITCH | FF_SWISS, "Arial");
+  HFONT old = SelectObject(dc, unused);
+  char face[LF_FACESIZE];
+  GetTextFace(dc, sizeof face, face);
+  EXPECT_STREQ(face, "Liberation Sans");
+  SelectObject(dc, HFONT(GetStockObject(SYSTEM_FIXED_FONT)));
+  SelectObject(dc, old);
+  DeleteObject(unused);
+  EXPECT_EQ(platform_test::FontFittings(), before);
+
+  HFONT used = CreateFont(23, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
+                          VARIABLE_PITCH | FF_SWISS, "Arial");
+  SelectObject(dc, used);
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  EXPECT_EQ(platform_test::FontFittings(), before + 1);
+  EXPECT_LE(std::abs(tm.tmHeight - 23), 1) << "fitted to the cell height asked for";
+  GetTextExtent(dc, "123", 3);
+  EXPECT_EQ(platform_test::FontFittings(), before + 1) << "fitted once";
+  SelectObject(dc, old);
+  DeleteObject(used);
 }
 
 TEST_F(Gdi, DrawTextMeasuresAndUnderlinesTheMnemonic) {
