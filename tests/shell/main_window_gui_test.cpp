@@ -378,6 +378,17 @@ TEST_F(ShellTest, EveryTopLevelWindowShowsTheProgramIconInSeveralSizes) {
     const QImage drawn(NUMIRA_SOURCE_DIR "/resources/images/icons/numira.png");
     EXPECT_EQ(icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32),
               drawn.convertToFormat(QImage::Format_ARGB32));
+    // Each size is its own image, read when asked for; a size between two is the larger one
+    // made smaller.
+    for (int size : {16, 256}) {
+      const QImage own(
+          QString(NUMIRA_SOURCE_DIR "/resources/images/icons/numira-%1.png").arg(size));
+      EXPECT_EQ(icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32),
+                own.convertToFormat(QImage::Format_ARGB32))
+          << size;
+    }
+    EXPECT_EQ(icon.pixmap(QSize(100, 100)).size(), QSize(100, 100));
+    EXPECT_EQ(icon.pixmap(QSize(400, 400)).size(), QSize(256, 256)) << "never made larger";
   }
 }
 
