@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <tuple>
 
 #include "platform/gdi_internal.h"
 #include "platform/printing_internal.h"
@@ -31,13 +32,16 @@ QString Generic(const LOGFONT& lf) {
   return "sans-serif";
 }
 
-// The family fontconfig serves for a request.
-QString ResolveFamily(const LOGFONT& lf) {
+int& MatchCount() {
+  static int matches = 0;
+  return matches;
+}
+
+// The family fontconfig serves for a face, weight and slant.
+QString MatchFamily(const QString& face, const LOGFONT& lf) {
   static bool initialised = FcInit();
-  QString face = QString::fromLatin1(lf.lfFaceName).trimmed();
-  if (face.isEmpty()) face = Generic(lf);
-  if (face.compare("System", Qt::CaseInsensitive) == 0) face = "Liberation Sans";
   if (!initialised) return face;
+  ++MatchCount();
   FcPattern* pattern = FcPatternCreate();
   QByteArray name = face.toUtf8();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
@@ -58,6 +62,21 @@ QString ResolveFamily(const LOGFONT& lf) {
   }
   FcPatternDestroy(pattern);
   return family;
+}
+
+// The family fontconfig serves for a request. A face is matched once for each weight and slant:
+// a fitting loop asks for the same face at one height after another, and each match is a search
+// of every installed font.
+QString ResolveFamily(const LOGFONT& lf) {
+  QString face = QString::fromLatin1(lf.lfFaceName).trimmed();
+  if (face.isEmpty()) face = Generic(lf);
+  if (face.compare("System", Qt::CaseInsensitive) == 0) face = "Liberation Sans";
+  const int weight = lf.lfWeight > 0 ? lf.lfWeight : FW_NORMAL;
+  static std::map<std::tuple<QString, int, bool>, QString> matched;
+  const auto key = std::make_tuple(face, weight, lf.lfItalic != 0);
+  if (auto it = matched.find(key); it != matched.end()) return it->second;
+  if (matched.size() >= 256) matched.clear();
+  return matched.emplace(key, MatchFamily(face, lf)).first->second;
 }
 
 // Faces whose characters sit at the byte positions of the symbol encoding.
@@ -100,6 +119,10 @@ int FontRealisations() {
 
 int FontFittings() {
   return Fonts().fittings;
+}
+
+int FamilyMatches() {
+  return MatchCount();
 }
 
 const QFont& FontData::qfont() const {

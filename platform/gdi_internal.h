@@ -56,6 +56,8 @@ struct FontData {
 int FontRealisations();
 // The number of fonts fitted to a cell height so far.
 int FontFittings();
+// The number of faces matched through fontconfig so far.
+int FamilyMatches();
 // The advance of a text on the screen in a font, measured once per font request and text. A text
 // of digits and separators alone is the sum of its characters' advances, with no shaping.
 int ScreenTextWidth(const FontData& font, const QString& text);

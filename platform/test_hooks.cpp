@@ -188,6 +188,10 @@ int FontFittings() {
   return platform_internal::FontFittings();
 }
 
+int FamilyMatches() {
+  return platform_internal::FamilyMatches();
+}
+
 int PaintersBegun() {
   return platform_internal::PaintersBegun();
 }

@@ -48,6 +48,8 @@ std::vector<RECT> TakeShown(HWND top);
 int FontRealisations();
 // How many fonts were fitted to the cell height they asked for (the font's face loaded) so far.
 int FontFittings();
+// How many faces were looked for among the installed fonts so far.
+int FamilyMatches();
 // How many painters device contexts have begun so far (one per context that draws).
 int PaintersBegun();
 

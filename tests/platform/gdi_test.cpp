@@ -356,6 +356,13 @@ TEST_F(Gdi, TheSameRequestIsRealisedOnce) {
   EXPECT_EQ(tm2.tmWeight, FW_BOLD);
   DeleteObject(second);
 
+  // A face is looked for once for each weight and slant, at whatever height.
+  const int matches = platform_test::FamilyMatches();
+  LOGFONT taller = lf;
+  taller.lfHeight = -29;
+  DeleteObject(CreateFontIndirect(&taller));
+  EXPECT_EQ(platform_test::FamilyMatches(), matches);
+
   void (*const changes[])(LOGFONT&) = {
       [](LOGFONT& f) { f.lfHeight = -16; },
       [](LOGFONT& f) { f.lfItalic = 1; },
