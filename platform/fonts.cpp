@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -125,6 +126,39 @@ int FamilyMatches() {
   return MatchCount();
 }
 
+int FitPixelSize(int cellHeight, int guess, const std::function<int(int)>& cellAt) {
+  // The pixel size within two of the guess whose cell is closest to the request, the smaller
+  // cell on a tie (a request is never exceeded by more), the smaller size among equal cells.
+  // Cells grow with the size, so the answer is the last size not above the request or the one
+  // after it: found from the guess in about three measurements rather than five, each of which
+  // makes the toolkit load the face at a new size.
+  const int lo = std::max(1, guess - 2), hi = guess + 2;
+  std::map<int, int> cells;
+  auto cell = [&](int px) {
+    auto it = cells.find(px);
+    return it != cells.end() ? it->second : cells.emplace(px, cellAt(px)).first->second;
+  };
+  int below = 0, above = 0;  // the last size whose cell is not above the request, the next one
+  int px = std::max(lo, guess);
+  if (cell(px) <= cellHeight) {
+    while (px < hi && cell(px + 1) <= cellHeight)
+      ++px;
+    below = px;
+    if (px < hi) above = px + 1;
+  } else {
+    while (px > lo && cell(px - 1) > cellHeight)
+      --px;
+    above = px;
+    if (px > lo) below = px - 1;
+  }
+  if (below)
+    while (below > lo && cell(below - 1) == cell(below))
+      --below;
+  if (!below) return above;
+  if (!above) return below;
+  return 2 * (cellHeight - cell(below)) < 2 * (cell(above) - cellHeight) + 1 ? below : above;
+}
+
 const QFont& FontData::qfont() const {
   Metrics& m = *screenMetrics;
   if (m.cellHeight > 0) {
@@ -135,15 +169,10 @@ const QFont& FontData::qfont() const {
     probe.setPixelSize(100);
     double cell100 = std::max(1, CellHeight(probe));
     int guess = std::max(1, static_cast<int>(std::lround(h * 100.0 / cell100)));
-    int best = guess, bestError = 1 << 30;
-    for (int px = std::max(1, guess - 2); px <= guess + 2; ++px) {
+    m.qfont.setPixelSize(FitPixelSize(h, guess, [&m](int px) {
       m.qfont.setPixelSize(px);
-      int cell = CellHeight(m.qfont);
-      // The closest cell height, the smaller one on a tie (a request is never exceeded by more).
-      int error = std::abs(cell - h) * 2 + (cell > h ? 1 : 0);
-      if (error < bestError) bestError = error, best = px;
-    }
-    m.qfont.setPixelSize(best);
+      return CellHeight(m.qfont);
+    }));
   }
   return m.qfont;
 }

@@ -12,6 +12,7 @@
 #include <QRegion>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -56,6 +57,10 @@ struct FontData {
 int FontRealisations();
 // The number of fonts fitted to a cell height so far.
 int FontFittings();
+// The pixel size, within two of `guess`, whose cell (cellAt) comes closest to `cellHeight`: the
+// smaller cell on a tie and the smaller size among equal cells. Cells must not shrink as the
+// size grows.
+int FitPixelSize(int cellHeight, int guess, const std::function<int(int)>& cellAt);
 // The number of faces matched through fontconfig so far.
 int FamilyMatches();
 // The advance of a text on the screen in a font, measured once per font request and text. A text
