@@ -133,6 +133,13 @@ QIcon WindowIcon(HICON icon) {
   return r ? r->icon : QIcon();
 }
 
+QIcon UndecoratedWindowIcon() {
+  const QIcon program = QGuiApplication::windowIcon();
+  const QList<QSize> sizes = program.availableSizes();
+  if (sizes.isEmpty()) return program;
+  return QIcon(program.pixmap(sizes.first()));
+}
+
 }  // namespace platform_internal
 
 using namespace platform_internal;

@@ -390,6 +390,19 @@ TEST_F(ShellTest, EveryTopLevelWindowShowsTheProgramIconInSeveralSizes) {
     EXPECT_EQ(icon.pixmap(QSize(100, 100)).size(), QSize(100, 100));
     EXPECT_EQ(icon.pixmap(QSize(400, 400)).size(), QSize(256, 256)) << "never made larger";
   }
+  // A pop-up without a caption gets no frame and shows no icon: it is handed the icon's own size
+  // alone.
+  HWND popup = CreateWindow("Label", "Undecorated", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, HWND(),
+                            HMENU(), startup.AppInstance);
+  ASSERT_TRUE(popup);
+  int undecorated = 0;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->windowTitle() != "Undecorated") continue;
+    ++undecorated;
+    EXPECT_EQ(top->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+  }
+  EXPECT_EQ(undecorated, 1);
+  DestroyWindow(popup);
 }
 
 TEST_F(ShellTest, CommandsWaitWhileMinimisedUnlessAProgramRuns) {
