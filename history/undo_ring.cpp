@@ -48,8 +48,21 @@ bool SameCalculatorState(const MachineState& a, const MachineState& b) {
          SameIntegers(a.cashFlowCounts, b.cashFlowCounts) && SameIntegers(a.program, b.program);
 }
 
+MachineState& StateStack::Slot(std::size_t k) {
+  if (!states_[k]) states_[k] = std::make_unique<MachineState>();
+  return *states_[k];
+}
+
+std::size_t StateStack::slotsHeld() const {
+  std::size_t held = 0;
+  for (const auto& slot : states_)
+    held += slot != nullptr;
+  return held;
+}
+
 void StateStack::Push(const MachineState& state) {
-  if (&state != &states_[top_]) states_[top_] = state;
+  MachineState& slot = Slot(top_);
+  if (&state != &slot) slot = state;
   top_ = (top_ + 1) % kSlots;
   if (count_ < kUndoLevels) ++count_;
 }
@@ -58,7 +71,7 @@ const MachineState* StateStack::Pop() {
   if (count_ == 0) return nullptr;
   top_ = (top_ + kSlots - 1) % kSlots;
   --count_;
-  return &states_[top_];
+  return states_[top_].get();
 }
 
 bool UndoRing::Record(const MachineState& before, const MachineState& after) {

@@ -15,26 +15,31 @@ constexpr std::size_t kUndoLevels = 100;
 // do not count.
 bool SameCalculatorState(const MachineState& a, const MachineState& b);
 
-// A fixed store of states, the oldest overwritten once it is full: no allocation per step. It
-// has one slot more than it keeps, so the slot the next push goes to never holds a kept state
-// and a state can be taken into it before it is known whether it will be kept.
+// A fixed store of states, the oldest overwritten once it is full: no allocation per step, and
+// a slot's memory taken only when the stack first reaches it (a full store is a fifth of a
+// megabyte, and most runs undo little or nothing). It has one slot more than it keeps, so the
+// slot the next push goes to never holds a kept state and a state can be taken into it before
+// it is known whether it will be kept.
 class StateStack {
  public:
-  StateStack() : states_(std::make_unique<MachineState[]>(kSlots)) {}
+  StateStack() = default;
   StateStack(const StateStack&) = delete;
   StateStack& operator=(const StateStack&) = delete;
   // Keeps `state`; a state already in Next() is kept where it is, without a copy.
   void Push(const MachineState& state);
   // The slot the next push goes to; it stays where it is for the stack's life.
-  MachineState& Next() { return states_[top_]; }
+  MachineState& Next() { return Slot(top_); }
   // The newest state, taken off the stack; valid until the next Push. Null when empty.
   const MachineState* Pop();
   void Clear() { count_ = 0; }
   std::size_t size() const { return count_; }
+  // How many slots hold memory so far.
+  std::size_t slotsHeld() const;
 
  private:
   static constexpr std::size_t kSlots = kUndoLevels + 1;
-  std::unique_ptr<MachineState[]> states_;
+  MachineState& Slot(std::size_t k);
+  std::unique_ptr<MachineState> states_[kSlots];
   std::size_t top_ = 0;  // where the next push goes
   std::size_t count_ = 0;
 };
@@ -56,6 +61,7 @@ class UndoRing {
 
   std::size_t undoCount() const { return undo_.size(); }
   std::size_t redoCount() const { return redo_.size(); }
+  std::size_t slotsHeld() const { return undo_.slotsHeld() + redo_.slotsHeld(); }
 
  private:
   StateStack undo_;

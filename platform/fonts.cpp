@@ -12,8 +12,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 
 #include "platform/gdi_internal.h"
 #include "platform/printing_internal.h"
@@ -31,13 +33,16 @@ QString Generic(const LOGFONT& lf) {
   return "sans-serif";
 }
 
-// The family fontconfig serves for a request.
-QString ResolveFamily(const LOGFONT& lf) {
+int& MatchCount() {
+  static int matches = 0;
+  return matches;
+}
+
+// The family fontconfig serves for a face, weight and slant.
+QString MatchFamily(const QString& face, const LOGFONT& lf) {
   static bool initialised = FcInit();
-  QString face = QString::fromLatin1(lf.lfFaceName).trimmed();
-  if (face.isEmpty()) face = Generic(lf);
-  if (face.compare("System", Qt::CaseInsensitive) == 0) face = "Liberation Sans";
   if (!initialised) return face;
+  ++MatchCount();
   FcPattern* pattern = FcPatternCreate();
   QByteArray name = face.toUtf8();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
@@ -60,6 +65,21 @@ QString ResolveFamily(const LOGFONT& lf) {
   return family;
 }
 
+// The family fontconfig serves for a request. A face is matched once for each weight and slant:
+// a fitting loop asks for the same face at one height after another, and each match is a search
+// of every installed font.
+QString ResolveFamily(const LOGFONT& lf) {
+  QString face = QString::fromLatin1(lf.lfFaceName).trimmed();
+  if (face.isEmpty()) face = Generic(lf);
+  if (face.compare("System", Qt::CaseInsensitive) == 0) face = "Liberation Sans";
+  const int weight = lf.lfWeight > 0 ? lf.lfWeight : FW_NORMAL;
+  static std::map<std::tuple<QString, int, bool>, QString> matched;
+  const auto key = std::make_tuple(face, weight, lf.lfItalic != 0);
+  if (auto it = matched.find(key); it != matched.end()) return it->second;
+  if (matched.size() >= 256) matched.clear();
+  return matched.emplace(key, MatchFamily(face, lf)).first->second;
+}
+
 // Faces whose characters sit at the byte positions of the symbol encoding.
 bool IsSymbolFace(const QString& family) {
   return family.contains("Symbol", Qt::CaseInsensitive);
@@ -75,6 +95,7 @@ int CellHeight(const QFont& f) {
 struct FontCache {
   std::map<std::string, FontData> realised;
   int realisations = 0;
+  int fittings = 0;
 };
 constexpr std::size_t kFontCacheSize = 512;
 
@@ -97,6 +118,65 @@ int FontRealisations() {
   return Fonts().realisations;
 }
 
+int FontFittings() {
+  return Fonts().fittings;
+}
+
+int FamilyMatches() {
+  return MatchCount();
+}
+
+int FitPixelSize(int cellHeight, int guess, const std::function<int(int)>& cellAt) {
+  // The pixel size within two of the guess whose cell is closest to the request, the smaller
+  // cell on a tie (a request is never exceeded by more), the smaller size among equal cells.
+  // Cells grow with the size, so the answer is the last size not above the request or the one
+  // after it: found from the guess in about three measurements rather than five, each of which
+  // makes the toolkit load the face at a new size.
+  const int lo = std::max(1, guess - 2), hi = guess + 2;
+  std::map<int, int> cells;
+  auto cell = [&](int px) {
+    auto it = cells.find(px);
+    return it != cells.end() ? it->second : cells.emplace(px, cellAt(px)).first->second;
+  };
+  int below = 0, above = 0;  // the last size whose cell is not above the request, the next one
+  int px = std::max(lo, guess);
+  if (cell(px) <= cellHeight) {
+    while (px < hi && cell(px + 1) <= cellHeight)
+      ++px;
+    below = px;
+    if (px < hi) above = px + 1;
+  } else {
+    while (px > lo && cell(px - 1) > cellHeight)
+      --px;
+    above = px;
+    if (px > lo) below = px - 1;
+  }
+  if (below)
+    while (below > lo && cell(below - 1) == cell(below))
+      --below;
+  if (!below) return above;
+  if (!above) return below;
+  return 2 * (cellHeight - cell(below)) < 2 * (cell(above) - cellHeight) + 1 ? below : above;
+}
+
+const QFont& FontData::qfont() const {
+  Metrics& m = *screenMetrics;
+  if (m.cellHeight > 0) {
+    const int h = m.cellHeight;
+    m.cellHeight = 0;
+    ++Fonts().fittings;
+    QFont probe = m.qfont;
+    probe.setPixelSize(100);
+    double cell100 = std::max(1, CellHeight(probe));
+    int guess = std::max(1, static_cast<int>(std::lround(h * 100.0 / cell100)));
+    m.qfont.setPixelSize(FitPixelSize(h, guess, [&m](int px) {
+      m.qfont.setPixelSize(px);
+      return CellHeight(m.qfont);
+    }));
+  }
+  return m.qfont;
+}
+
 namespace {
 
 // The characters a number is written with: no font joins or kerns them (kerning is off), so
@@ -110,8 +190,8 @@ int NumberWidth(const FontData& font, const QString& text) {
   FontData::Metrics& m = *font.screenMetrics;
   if (!m.advancesMeasured) {
     m.advancesMeasured = true;
-    if (!font.qfont.kerning()) {
-      const QFontMetricsF metrics(font.qfont);
+    if (!font.qfont().kerning()) {
+      const QFontMetricsF metrics(font.qfont());
       for (const char* c = kNumberCharacters; *c; ++c) {
         const qreal advance = metrics.horizontalAdvance(QChar(*c));
         if (advance > 0 && advance < 1000 && advance == std::floor(advance))
@@ -131,11 +211,11 @@ int NumberWidth(const FontData& font, const QString& text) {
 }  // namespace
 
 bool NumberGlyphs(const FontData& font, const QString& text, QGlyphRun* run) {
-  if (text.isEmpty() || font.qfont.underline() || font.qfont.strikeOut()) return false;
+  if (text.isEmpty() || font.qfont().underline() || font.qfont().strikeOut()) return false;
   if (NumberWidth(font, text) < 0) return false;
   FontData::Metrics& m = *font.screenMetrics;
   if (!m.raw) {
-    m.raw = std::make_shared<QRawFont>(QRawFont::fromFont(font.qfont));
+    m.raw = std::make_shared<QRawFont>(QRawFont::fromFont(font.qfont()));
     for (const char* c = kNumberCharacters; *c; ++c) {
       const auto k = static_cast<unsigned char>(*c);
       const QList<quint32> glyph =
@@ -167,7 +247,7 @@ int ScreenTextWidth(const FontData& font, const QString& text) {
   auto& widths = font.screenMetrics->widths;
   if (auto it = widths.find(text); it != widths.end()) return it->second;
   if (widths.size() >= 256) widths.clear();
-  const int width = QFontMetrics(font.qfont).horizontalAdvance(text);
+  const int width = QFontMetrics(font.qfont()).horizontalAdvance(text);
   widths.emplace(text, width);
   return width;
 }
@@ -215,23 +295,11 @@ FontData Realise(const LOGFONT& request) {
   if (h < 0) {
     f.setPixelSize(std::max(1, -h));
   } else if (h > 0) {
-    QFont probe = f;
-    probe.setPixelSize(100);
-    double cell100 = std::max(1, CellHeight(probe));
-    int guess = std::max(1, static_cast<int>(std::lround(h * 100.0 / cell100)));
-    int best = guess, bestError = 1 << 30;
-    for (int px = std::max(1, guess - 2); px <= guess + 2; ++px) {
-      f.setPixelSize(px);
-      int cell = CellHeight(f);
-      // The closest cell height, the smaller one on a tie (a request is never exceeded by more).
-      int error = std::abs(cell - h) * 2 + (cell > h ? 1 : 0);
-      if (error < bestError) bestError = error, best = px;
-    }
-    f.setPixelSize(best);
+    fd.screenMetrics->cellHeight = h;
   } else {
     f.setPixelSize(13);
   }
-  fd.qfont = f;
+  fd.screenMetrics->qfont = f;
   return fd;
 }
 
@@ -250,7 +318,7 @@ HFONT WindowFont(WindowRecord* w) {
 QFont QtFontFor(HFONT font, HDC) {
   FontData* fd = FontOf(font);
   if (!fd) fd = FontOf(HFONT(GetStockObject(SYSTEM_FONT)));
-  return fd ? fd->qfont : QFont();
+  return fd ? fd->qfont() : QFont();
 }
 
 TEXTMETRIC MetricsOf(HFONT font, HDC hdc) {
@@ -261,11 +329,11 @@ TEXTMETRIC MetricsOf(HFONT font, HDC hdc) {
   DeviceContext* dc = Dc(hdc);
   QPaintDevice* printer = dc ? PrinterOf(dc) : nullptr;
   if (!printer && fd->screenMetrics->measured) return fd->screenMetrics->tm;
-  QFontMetrics m = printer ? QFontMetrics(fd->qfont, printer) : QFontMetrics(fd->qfont);
+  QFontMetrics m = printer ? QFontMetrics(fd->qfont(), printer) : QFontMetrics(fd->qfont());
   tm.tmAscent = static_cast<int16_t>(m.ascent());
   tm.tmDescent = static_cast<int16_t>(m.descent());
   tm.tmHeight = static_cast<int16_t>(m.ascent() + m.descent());
-  tm.tmInternalLeading = static_cast<int16_t>(std::max(0, tm.tmHeight - fd->qfont.pixelSize()));
+  tm.tmInternalLeading = static_cast<int16_t>(std::max(0, tm.tmHeight - fd->qfont().pixelSize()));
   tm.tmExternalLeading = static_cast<int16_t>(std::max(0, m.leading()));
   tm.tmAveCharWidth = static_cast<int16_t>(m.horizontalAdvance(QChar('x')));
   tm.tmMaxCharWidth = static_cast<int16_t>(m.maxWidth());
@@ -277,7 +345,7 @@ TEXTMETRIC MetricsOf(HFONT font, HDC hdc) {
   tm.tmLastChar = 0xFF;
   tm.tmDefaultChar = '?';
   tm.tmBreakChar = ' ';
-  bool fixed = QFontInfo(fd->qfont).fixedPitch();
+  bool fixed = QFontInfo(fd->qfont()).fixedPitch();
   BYTE family = fd->request.lfPitchAndFamily & 0xF0;
   if (!family) family = fixed ? FF_MODERN : FF_SWISS;
   tm.tmPitchAndFamily = static_cast<BYTE>(family | (fixed ? 0 : TMPF_FIXED_PITCH));
@@ -306,7 +374,7 @@ TextContext TextOf(HDC hdc) {
   t.font = FontOf(t.dc->state.font);
   if (!t.font) t.font = FontOf(HFONT(GetStockObject(SYSTEM_FONT)));
   if (t.font) {
-    t.qfont = t.font->qfont;
+    t.qfont = t.font->qfont();
     t.charSet = t.font->charSet;
   }
   return t;

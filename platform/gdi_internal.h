@@ -12,6 +12,7 @@
 #include <QRegion>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -29,12 +30,17 @@ namespace platform_internal {
 enum class GdiKind { Brush, Pen, Font, Bitmap };
 struct FontData {
   LOGFONT request;
-  QFont qfont;
   QString family;  // the face serving it
   BYTE charSet = ANSI_CHARSET;
+  // The toolkit's font. A request for a cell height is fitted at the first use, not when the font
+  // is made: fitting loads the face's file, and most fonts made are only selected and deleted or
+  // asked for their face's name.
+  const QFont& qfont() const;
   // The screen metrics and text widths, measured once and shared by every font made from the
   // same request.
   struct Metrics {
+    QFont qfont;
+    int cellHeight = 0;  // the cell height still to fit qfont's pixel size to, 0 once fitted
     bool measured = false;
     TEXTMETRIC tm;
     std::unordered_map<QString, int> widths;  // bounded: starts afresh when full
@@ -49,6 +55,14 @@ struct FontData {
 };
 // The number of requests realised through fontconfig so far (the same request is realised once).
 int FontRealisations();
+// The number of fonts fitted to a cell height so far.
+int FontFittings();
+// The pixel size, within two of `guess`, whose cell (cellAt) comes closest to `cellHeight`: the
+// smaller cell on a tie and the smaller size among equal cells. Cells must not shrink as the
+// size grows.
+int FitPixelSize(int cellHeight, int guess, const std::function<int(int)>& cellAt);
+// The number of faces matched through fontconfig so far.
+int FamilyMatches();
 // The advance of a text on the screen in a font, measured once per font request and text. A text
 // of digits and separators alone is the sum of its characters' advances, with no shaping.
 int ScreenTextWidth(const FontData& font, const QString& text);

@@ -151,12 +151,22 @@ BOOL FreeResource(HGLOBAL loaded) {
 
 namespace platform_internal {
 
+namespace {
+QString ResourceImagePath(const char* kind, const char* name) {
+  if (!name || IS_INTRESOURCE(name)) return QString();
+  return QString(":/numira/images/%1/%2.png").arg(kind, QString::fromLatin1(name).toLower());
+}
+}  // namespace
+
 QImage LoadResourceImage(const char* kind, const char* name) {
-  if (!name || IS_INTRESOURCE(name)) return QImage();
-  QString path =
-      QString(":/numira/images/%1/%2.png").arg(kind, QString::fromLatin1(name).toLower());
-  if (!QFile::exists(path)) return QImage();
+  const QString path = ResourceImagePath(kind, name);
+  if (path.isEmpty() || !QFile::exists(path)) return QImage();
   return QImage(path);
+}
+
+bool HasResourceImage(const char* kind, const char* name) {
+  const QString path = ResourceImagePath(kind, name);
+  return !path.isEmpty() && QFile::exists(path);
 }
 
 }  // namespace platform_internal

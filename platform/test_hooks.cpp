@@ -188,6 +188,14 @@ int FontRealisations() {
   return platform_internal::FontRealisations();
 }
 
+int FontFittings() {
+  return platform_internal::FontFittings();
+}
+
+int FamilyMatches() {
+  return platform_internal::FamilyMatches();
+}
+
 int PaintersBegun() {
   return platform_internal::PaintersBegun();
 }

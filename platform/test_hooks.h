@@ -51,6 +51,10 @@ bool ScreenSettled();
 
 // How many font requests were realised through fontconfig so far.
 int FontRealisations();
+// How many fonts were fitted to the cell height they asked for (the font's face loaded) so far.
+int FontFittings();
+// How many faces were looked for among the installed fonts so far.
+int FamilyMatches();
 // How many painters device contexts have begun so far (one per context that draws).
 int PaintersBegun();
 

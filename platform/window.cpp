@@ -259,7 +259,10 @@ HWND CreateWindow(const char* className, const char* title, DWORD style, int x, 
     }
     frame->setWindowFlags(flags);
     frame->setWindowTitle(ToUnicode(w->text.c_str(), -1, ANSI_CHARSET));
-    if (cls->wc.hIcon) frame->setWindowIcon(WindowIcon(cls->wc.hIcon));
+    if (cls->wc.hIcon)
+      frame->setWindowIcon(WindowIcon(cls->wc.hIcon));
+    else if (flags & Qt::FramelessWindowHint)
+      frame->setWindowIcon(UndecoratedWindowIcon());
     w->widget = MakeTopClientWidget(h, frame);
     frame->move(x, y);
     frame->resize(std::max(1, width), std::max(1, height));

@@ -1,10 +1,14 @@
 // Cursors and icons: the standard and resource cursors, the cursor shown over the program's
 // windows (WM_SETCURSOR), and icons from the resources.
 #include <QApplication>
+#include <QIconEngine>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStyle>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/resources_internal.h"
 #include "platform/window_internal.h"
@@ -22,6 +26,54 @@ struct IconRecord {
 };
 // The sizes besides the image's own that a desktop shows a window icon in.
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+// A resource icon in all its sizes, each read from the resources when it is asked for and not
+// kept: the toolkit asks for every size only as it hands a new window its icon, and the larger
+// ones would hold a third of a megabyte for the whole run.
+class ResourceIconEngine final : public QIconEngine {
+ public:
+  ResourceIconEngine(QImage own, std::vector<std::pair<int, std::string>> sized)
+      : own_(std::move(own)), sized_(std::move(sized)) {}
+  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+    QImage image = Best(std::max(size.width(), size.height()));
+    if (image.width() > size.width() || image.height() > size.height())
+      image = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return QPixmap::fromImage(image);
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const int side = BestSize(std::max(size.width(), size.height()));
+    return QSize(side, side).boundedTo(size);
+  }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    QList<QSize> sizes{own_.size()};
+    for (const auto& [side, name] : sized_)
+      sizes.append(QSize(side, side));
+    return sizes;
+  }
+  QIconEngine* clone() const override { return new ResourceIconEngine(own_, sized_); }
+  QString key() const override { return QStringLiteral("NumiraResourceIcon"); }
+
+ private:
+  // The smallest size not below `side`, else the largest.
+  int BestSize(int side) const {
+    int best = own_.width();
+    for (const auto& [s, name] : sized_)
+      if ((best < side && s > best) || (s >= side && s < best)) best = s;
+    return best;
+  }
+  QImage Best(int side) const {
+    const int best = BestSize(side);
+    if (best == own_.width()) return own_;
+    for (const auto& [s, name] : sized_)
+      if (s == best) return LoadResourceImage("icons", name.c_str());
+    return own_;
+  }
+  QImage own_;
+  std::vector<std::pair<int, std::string>> sized_;
+};
 // The cursor and icon tables, and the handles already loaded by name (loading again answers the
 // same handle).
 struct CursorService {
@@ -79,6 +131,13 @@ QImage IconImage(HICON icon) {
 QIcon WindowIcon(HICON icon) {
   IconRecord* r = Icons().Get(icon.id);
   return r ? r->icon : QIcon();
+}
+
+QIcon UndecoratedWindowIcon() {
+  const QIcon program = QGuiApplication::windowIcon();
+  const QList<QSize> sizes = program.availableSizes();
+  if (sizes.isEmpty()) return program;
+  return QIcon(program.pixmap(sizes.first()));
 }
 
 }  // namespace platform_internal
@@ -192,13 +251,16 @@ HICON LoadIcon(HINSTANCE instance, const char* name) {
   if (image.isNull()) return HICON();
   auto record = std::make_unique<IconRecord>();
   record->image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  record->icon.addPixmap(QPixmap::fromImage(record->image));
-  if (!IS_INTRESOURCE(name)) {
+  if (IS_INTRESOURCE(name)) {
+    record->icon.addPixmap(QPixmap::fromImage(record->image));
+  } else {
+    std::vector<std::pair<int, std::string>> sized;
     for (int size : kIconSizes) {
-      QImage sized =
-          LoadResourceImage("icons", (std::string(name) + "-" + std::to_string(size)).c_str());
-      if (!sized.isNull()) record->icon.addPixmap(QPixmap::fromImage(sized));
+      std::string sizedName = std::string(name) + "-" + std::to_string(size);
+      if (size != record->image.width() && HasResourceImage("icons", sizedName.c_str()))
+        sized.emplace_back(size, std::move(sizedName));
     }
+    record->icon = QIcon(new ResourceIconEngine(record->image, std::move(sized)));
   }
   uint16_t id = Icons().Add(std::move(record));
   loaded[key] = id;

@@ -303,9 +303,17 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
       bool on = insertAfter == HWND_TOPMOST;
       if (w->topmost != on) {
         w->topmost = on;
-        bool wasVisible = w->frame->isVisible();
-        w->frame->setWindowFlag(Qt::WindowStaysOnTopHint, on);
-        if (wasVisible) w->frame->show();
+        // A window already made is told the new state as it is: changing the widget's flags
+        // would hide it and make its native window anew, which the window manager unmaps,
+        // forgets and manages again (at start-up, while the main window waits to be mapped).
+        Qt::WindowFlags flags = w->frame->windowFlags();
+        flags.setFlag(Qt::WindowStaysOnTopHint, on);
+        if (QWindow* native = w->frame->windowHandle()) {
+          w->frame->overrideWindowFlags(flags);
+          native->setFlags(flags);
+        } else {
+          w->frame->setWindowFlags(flags);
+        }
       }
     } else if (insertAfter == HWND_TOP) {
       if (CanRaise()) RaiseFrame(w);

@@ -187,6 +187,9 @@ QSize ImageSize(const QImage& image);
 // An icon as a window shows it: the resource image, with the same icon's images of other sizes
 // ("name-16" .. "name-256") where the resources have them.
 QIcon WindowIcon(HICON icon);
+// The program's icon in its own size alone, for windows the window manager draws no frame for:
+// they show no icon, and handing one every size costs reading and converting each.
+QIcon UndecoratedWindowIcon();
 // The window of a widget (0 for none).
 HWND WindowOfWidget(const QObject* widget);
 QWidget* ParentWidgetFor(WindowRecord* w);

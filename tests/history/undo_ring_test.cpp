@@ -162,6 +162,31 @@ TEST_F(UndoTest, AHundredLevelsAreKeptAndTheOldestDropped) {
   EXPECT_EQ(machine.reg[1], 105);
 }
 
+// A ring takes memory for the states it has kept, not for all it could keep.
+TEST(UndoRingStore, SlotsAreTakenAsTheRingFillsAndStayPut) {
+  UndoRing ring;
+  EXPECT_EQ(ring.slotsHeld(), 0u);
+  MachineState current;
+  MachineState* first = &ring.Snapshot();
+  for (int k = 1; k <= 3; ++k) {
+    MachineState& before = ring.Snapshot();
+    before = current;
+    current.x = k;
+    ASSERT_TRUE(ring.Record(before, current));
+  }
+  EXPECT_EQ(ring.undoCount(), 3u);
+  EXPECT_EQ(ring.slotsHeld(), 3u);
+  const MachineState* back = ring.Undo(current);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->x, 2);
+  EXPECT_EQ(ring.slotsHeld(), 4u) << "and the redo step";
+  ring.Undo(*back);
+  const MachineState* oldest = ring.Undo(current);
+  ASSERT_TRUE(oldest);
+  EXPECT_EQ(oldest, first) << "a slot keeps its place";
+  EXPECT_EQ(oldest->x, 0);
+}
+
 TEST_F(UndoTest, ANewOperationAfterUndoDropsTheRedoSteps) {
   Keys("1 STO 1 2 STO 2");
   ASSERT_TRUE(UndoOperation());

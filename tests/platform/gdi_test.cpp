@@ -3,6 +3,12 @@
 // "S" differently from the sans face.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+#include "platform/gdi_internal.h"
 #include "platform/test_hooks.h"
 #include "platform/windows.h"
 #include "qt_test_support.h"
@@ -354,6 +360,13 @@ TEST_F(Gdi, TheSameRequestIsRealisedOnce) {
   EXPECT_EQ(tm2.tmWeight, FW_BOLD);
   DeleteObject(second);
 
+  // A face is looked for once for each weight and slant, at whatever height.
+  const int matches = platform_test::FamilyMatches();
+  LOGFONT taller = lf;
+  taller.lfHeight = -29;
+  DeleteObject(CreateFontIndirect(&taller));
+  EXPECT_EQ(platform_test::FamilyMatches(), matches);
+
   void (*const changes[])(LOGFONT&) = {
       [](LOGFONT& f) { f.lfHeight = -16; },
       [](LOGFONT& f) { f.lfItalic = 1; },
@@ -365,6 +378,90 @@ TEST_F(Gdi, TheSameRequestIsRealisedOnce) {
     const int count = platform_test::FontRealisations();
     DeleteObject(CreateFontIndirect(&other));
     EXPECT_EQ(platform_test::FontRealisations(), count + 1) << other.lfFaceName << other.lfHeight;
+  }
+}
+
+// A font asked for by its cell height loads its face only when it is first measured or drawn:
+// one that is only selected, asked for its face's name and deleted costs no font file.
+TEST_F(Gdi, ACellHeightIsFittedAtTheFontsFirstUse) {
+  const int before = platform_test::FontFittings();
+  HFONT unused = CreateFont(23, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
+                            VARIABLE_PITCH | FF_SWISS, "Arial");
+  HFONT old = SelectObject(dc, unused);
+  char face[LF_FACESIZE];
+  GetTextFace(dc, sizeof face, face);
+  EXPECT_STREQ(face, "Liberation Sans");
+  SelectObject(dc, HFONT(GetStockObject(SYSTEM_FIXED_FONT)));
+  SelectObject(dc, old);
+  DeleteObject(unused);
+  EXPECT_EQ(platform_test::FontFittings(), before);
+
+  HFONT used = CreateFont(23, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
+                          VARIABLE_PITCH | FF_SWISS, "Arial");
+  SelectObject(dc, used);
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  EXPECT_EQ(platform_test::FontFittings(), before + 1);
+  EXPECT_LE(std::abs(tm.tmHeight - 23), 1) << "fitted to the cell height asked for";
+  GetTextExtent(dc, "123", 3);
+  EXPECT_EQ(platform_test::FontFittings(), before + 1) << "fitted once";
+  SelectObject(dc, old);
+  DeleteObject(used);
+}
+
+// Every size of the five around the guess, measured: the size the fitting must choose.
+int FitByMeasuringAll(int cellHeight, int guess, const std::function<int(int)>& cellAt) {
+  int best = guess, bestError = 1 << 30;
+  for (int px = std::max(1, guess - 2); px <= guess + 2; ++px) {
+    const int cell = cellAt(px);
+    const int error = std::abs(cell - cellHeight) * 2 + (cell > cellHeight ? 1 : 0);
+    if (error < bestError) bestError = error, best = px;
+  }
+  return best;
+}
+
+// The fitting measures fewer sizes than trying all five and chooses the same one, for cells that
+// grow evenly, in steps, with plateaus, and for the faces the program uses.
+TEST_F(Gdi, FittingACellHeightChoosesWhatMeasuringEverySizeChooses) {
+  const std::function<int(int)> shapes[] = {
+      [](int px) { return px; },
+      [](int px) { return px * 115 / 100; },
+      [](int px) { return static_cast<int>(std::ceil(px * 1.17)) + 1; },
+      [](int px) { return (px / 3) * 4; },  // plateaus of three sizes
+      [](int px) { return px < 10 ? 12 : px + 2; },
+  };
+  for (std::size_t k = 0; k < std::size(shapes); ++k) {
+    for (int h = 1; h <= 60; ++h) {
+      for (int guess = 1; guess <= 60; ++guess) {
+        int measured = 0;
+        const auto counted = [&](int px) { return ++measured, shapes[k](px); };
+        ASSERT_EQ(platform_internal::FitPixelSize(h, guess, counted),
+                  FitByMeasuringAll(h, guess, shapes[k]))
+            << "shape " << k << " height " << h << " guess " << guess;
+        EXPECT_LE(measured, 5);
+      }
+    }
+  }
+  int measured = 0;
+  platform_internal::FitPixelSize(20, 20, [&](int px) { return ++measured, px; });
+  EXPECT_EQ(measured, 3) << "a guess that is right: itself and the sizes on either side";
+
+  for (const char* face : {"Liberation Sans", "DejaVu Sans", "Standard Symbols PS"}) {
+    std::map<int, int> cells;
+    const auto cellAt = [&](int px) {
+      if (!cells.count(px)) {
+        QFont f{QString(face)};
+        f.setPixelSize(px);
+        QFontMetrics m(f);
+        cells[px] = m.ascent() + m.descent();
+      }
+      return cells[px];
+    };
+    for (int h = 4; h <= 40; ++h)
+      for (int guess = std::max(1, h * 8 / 10); guess <= h; ++guess)
+        ASSERT_EQ(platform_internal::FitPixelSize(h, guess, cellAt),
+                  FitByMeasuringAll(h, guess, cellAt))
+            << face << " height " << h << " guess " << guess;
   }
 }
 

@@ -1,10 +1,13 @@
 // Qt's message box kept on top while one of the program's windows is (the splash at start-up, the
-// calculator kept on top): a window manager would otherwise open the box under that window.
+// calculator kept on top): a window manager would otherwise open the box under that window. A
+// window shown is put on top, or taken off it, as it is, without being made anew.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include "platform/dialog_host.h"
 #include "platform/windows.h"
@@ -49,6 +52,39 @@ TEST(MessageBoxOnTop, KeptOnTopWhileAWindowOfTheProgramIsShownOnTop) {
                  SWP_NOMOVE | SWP_NOSIZE | (c.shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
     EXPECT_EQ(BoxKeptOnTop(c.type), c.onTop) << c.what;
   }
+  DestroyWindow(window);
+}
+
+// Counts the times a widget is hidden.
+class HideCounter : public QObject {
+ public:
+  int hidden = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Hide) ++hidden;
+    return false;
+  }
+};
+
+TEST(MessageBoxOnTop, AShownWindowGoesOnTopWithoutBeingHiddenOrMadeAnew) {
+  HWND window = CreateWindow(RecordingClass(), "Stays", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
+                             200, 150, HWND(), HMENU(), HINSTANCE());
+  ASSERT_TRUE(window);
+  QWidget* frame = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->windowTitle() == "Stays") frame = top;
+  ASSERT_TRUE(frame && frame->windowHandle());
+  const WId native = frame->winId();
+  HideCounter hides;
+  frame->installEventFilter(&hides);
+  for (bool on : {true, false}) {
+    SetWindowPos(window, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint), on);
+    EXPECT_EQ(frame->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), on);
+    EXPECT_TRUE(frame->isVisible());
+  }
+  EXPECT_EQ(hides.hidden, 0);
+  EXPECT_EQ(frame->winId(), native);
+  frame->removeEventFilter(&hides);
   DestroyWindow(window);
 }
 

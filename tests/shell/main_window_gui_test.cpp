@@ -439,7 +439,31 @@ TEST_F(ShellTest, EveryTopLevelWindowShowsTheProgramIconInSeveralSizes) {
     const QImage drawn(NUMIRA_SOURCE_DIR "/resources/images/icons/numira.png");
     EXPECT_EQ(icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32),
               drawn.convertToFormat(QImage::Format_ARGB32));
+    // Each size is its own image, read when asked for; a size between two is the larger one
+    // made smaller.
+    for (int size : {16, 256}) {
+      const QImage own(
+          QString(NUMIRA_SOURCE_DIR "/resources/images/icons/numira-%1.png").arg(size));
+      EXPECT_EQ(icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32),
+                own.convertToFormat(QImage::Format_ARGB32))
+          << size;
+    }
+    EXPECT_EQ(icon.pixmap(QSize(100, 100)).size(), QSize(100, 100));
+    EXPECT_EQ(icon.pixmap(QSize(400, 400)).size(), QSize(256, 256)) << "never made larger";
   }
+  // A pop-up without a caption gets no frame and shows no icon: it is handed the icon's own size
+  // alone.
+  HWND popup = CreateWindow("Label", "Undecorated", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, HWND(),
+                            HMENU(), startup.AppInstance);
+  ASSERT_TRUE(popup);
+  int undecorated = 0;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->windowTitle() != "Undecorated") continue;
+    ++undecorated;
+    EXPECT_EQ(top->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+  }
+  EXPECT_EQ(undecorated, 1);
+  DestroyWindow(popup);
 }
 
 TEST_F(ShellTest, CommandsWaitWhileMinimisedUnlessAProgramRuns) {
