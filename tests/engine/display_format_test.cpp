@@ -1,6 +1,8 @@
 // FormatReal, Group, DisplayTextOf and ShowX.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
 #include <string>
 
 #include "engine_fixture.h"
@@ -56,6 +58,38 @@ TEST(FormatReal, Scientific) {
                               {-0.00042L, 1, 3, "-4.200", "-4"}};
   for (const FormatCase& c : cases)
     ExpectFormats(c);
+}
+
+// Whole numbers against texts built another way: grouped by hand in fixed point, and from the C
+// library's rounding once they need an exponent.
+TEST(FormatReal, WholeNumbersMatchTheirTextsBuiltByHand) {
+  std::mt19937_64 random(25);
+  for (int k = 0; k < 4000; ++k) {
+    const int length = 1 + k % 18;
+    unsigned long long n = random() % 9 + 1;
+    for (int digit = 1; digit < length; ++digit)
+      n = n * 10 + random() % 10;
+    const int decimals = k % 4;
+    std::string expected;
+    std::string exponent;
+    if (length <= 15) {
+      const std::string digits = std::to_string(n);
+      for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) expected += ',';
+        expected += digits[i];
+      }
+      expected = " " + expected + "." + std::string(static_cast<size_t>(decimals), '0');
+    } else {
+      char text[64];
+      std::snprintf(text, sizeof text, "%.*Le", decimals, static_cast<Real>(n));
+      const std::string scientific = text;
+      const size_t e = scientific.find('e');
+      expected = " " + scientific.substr(0, e);
+      if (decimals == 0) expected += ".";
+      exponent = std::to_string(std::stoi(scientific.substr(e + 1)));
+    }
+    ExpectFormats({static_cast<Real>(n), 15, decimals, expected.c_str(), exponent.c_str()});
+  }
 }
 
 TEST(FormatReal, InvalidCountsGiveEmptyTexts) {
