@@ -45,6 +45,24 @@ void DigitsOf(Real value, int significant, Digits& out) {
     }
     return;
   }
+  // A whole number with no more digits than asked for needs no rounding: its digits are its
+  // own, padded with zeros. A running program counting in x formats one on every step, and this
+  // spares it the far dearer conversion below.
+  if (magnitude < 1e18L && magnitude == std::trunc(magnitude)) {
+    char whole[24];
+    int length = 0;
+    for (auto n = static_cast<unsigned long long>(magnitude); n != 0 || length == 0; n /= 10)
+      whole[length++] = static_cast<char>('0' + n % 10);
+    if (length <= significant) {
+      const int count = significant < 47 ? significant : 47;
+      for (int k = 0; k < count; ++k)
+        out.text[k] = k < length ? whole[length - 1 - k] : '0';
+      out.text[count] = 0;
+      out.count = count;
+      out.point = length;
+      return;
+    }
+  }
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.*Le", significant - 1, magnitude);
   const char* p = buffer;

@@ -160,7 +160,7 @@ void RefreshTop(WindowRecord* top, const QRect& rectInTop) {
   }
 }
 
-void PresentDrawn(bool now) {
+void PresentDrawn(bool now, bool mayDefer) {
   WindowService& s = Windowing();
   if (!s.drawnUnpresented) return;
   s.drawnUnpresented = false;
@@ -170,7 +170,13 @@ void PresentDrawn(bool now) {
     QRegion region = w->unpresented;
     w->unpresented = QRegion();
     if (!w->widget || !w->widget->isVisible()) continue;
-    if (PresentNow(w, region)) continue;
+    const Presented presented = PresentNow(w, region, mayDefer);
+    if (presented == Presented::kShown) continue;
+    if (presented == Presented::kDeferred) {
+      w->unpresented = region;
+      s.drawnUnpresented = true;  // still due: the next look tries again
+      continue;
+    }
     if (now)
       w->widget->repaint(region);
     else
@@ -184,7 +190,8 @@ void PresentIfFrameDue() {
   QScreen* screen = QGuiApplication::primaryScreen();
   double hz = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
   auto frame = std::chrono::microseconds(static_cast<long>(1e6 / hz));
-  if (std::chrono::steady_clock::now() - s.drawnSince >= frame) PresentDrawn(false);
+  // A running program looks between every two of its slices: it need not wait for the screen.
+  if (std::chrono::steady_clock::now() - s.drawnSince >= frame) PresentDrawn(false, true);
 }
 
 HWND WindowOfWidget(const QObject* widget) {

@@ -98,7 +98,12 @@ struct WindowRecord {
   bool erasePending = false;
   QRegion unpresented;  // top-level windows: drawn into the image, not yet pushed to the screen
   QRegion unsettled;    // top-level windows: pushed to the screen, perhaps not yet read there
-  int qtControls = 0;   // top-level windows: the controls within that Qt paints itself
+  // Top-level windows: a request sent to the X server after the last push; its answer means the
+  // server has read every pixel pushed before it (`pushRead`).
+  unsigned pushMarker = 0;
+  bool pushMarked = false;
+  bool pushRead = false;
+  int qtControls = 0;  // top-level windows: the controls within that Qt paints itself
   int16_t sentWidth = -1, sentHeight = -1;  // the size of the last WM_SIZE
   // Top-level windows: the window manager's frame around the Qt window, as last seen while it
   // showed, and the outer size asked for before the frame was known (the client gets that size
@@ -148,12 +153,17 @@ void RefreshTop(WindowRecord* top, const QRect& rectInTop);
 // Pushes to the screen what was drawn into the images since the last push, copied to Qt's store
 // of each window's pixels at once; where Qt keeps none yet, painted before the call returns
 // (`now`) or at Qt's next turn.
-void PresentDrawn(bool now);
+// With `mayDefer`, a window whose last push the screen may still be reading keeps what is new
+// for a later call rather than waiting for the screen.
+void PresentDrawn(bool now, bool mayDefer = false);
 // Copies a region of a top-level window's image to its Qt window and on to the screen before
 // returning, without a repaint of Qt's widgets (whose children draw nothing of their own);
 // false when Qt keeps no store of the window's pixels to copy into, or when a control that Qt
-// paints lies in the region and Qt has to draw it over the image.
-bool PresentNow(WindowRecord* w, const QRegion& region);
+// paints lies in the region and Qt has to draw it over the image. Once the X server has answered
+// the request sent after the last push, the copy goes into the store without Qt's round trip;
+// before then, with `mayDefer`, a region the server may still be reading is left (kDeferred).
+enum class Presented { kShown, kNoStore, kDeferred };
+Presented PresentNow(WindowRecord* w, const QRegion& region, bool mayDefer = false);
 // Lets Qt wait now, rather than at the next copy, until the screen has read the pixels copied
 // last (Qt's store of a window's pixels may be memory shared with the X server).
 void SettlePresented();

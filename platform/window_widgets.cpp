@@ -1,9 +1,13 @@
 // The Qt widgets behind windows: the frame of a top-level window (menu bar above, client area
 // below) and the client widget, which shows a top-level window's backing image and turns Qt's
 // mouse, keyboard, focus, resize and close events into the layer's messages.
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -187,27 +191,77 @@ class FrameWidget : public QWidget {
 
 }  // namespace
 
-bool PresentNow(WindowRecord* w, const QRegion& region) {
+namespace {
+
+xcb_connection_t* XConnection() {
+  if (!qApp || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+void ForgetPushMarker(WindowRecord* w) {
+  if (w->pushMarked) {
+    if (xcb_connection_t* x = XConnection()) xcb_discard_reply(x, w->pushMarker);
+  }
+  w->pushMarked = false;
+  w->pushRead = false;
+}
+
+// A request with an answer sent right after a push: the server answers requests in order, so
+// its answer says the pushed pixels have been read.
+void MarkPush(WindowRecord* w, xcb_connection_t* x) {
+  if (!x) return;
+  ForgetPushMarker(w);
+  w->pushMarker = xcb_get_input_focus(x).sequence;
+  w->pushMarked = true;
+  xcb_flush(x);
+}
+
+// Qt's own reader of the connection takes the answer in; this only looks whether it is there.
+bool ServerHasRead(WindowRecord* w, xcb_connection_t* x) {
+  if (w->pushRead || !w->pushMarked || !x) return w->pushRead;
+  void* reply = nullptr;
+  xcb_generic_error_t* error = nullptr;
+  if (!xcb_poll_for_reply(x, w->pushMarker, &reply, &error)) return false;
+  std::free(reply);
+  std::free(error);
+  w->pushMarked = false;
+  w->pushRead = true;
+  return true;
+}
+
+}  // namespace
+
+Presented PresentNow(WindowRecord* w, const QRegion& region, bool mayDefer) {
   QWidget* client = w->widget;
   QWidget* top = client ? client->window() : nullptr;
   QBackingStore* store = top ? top->backingStore() : nullptr;
   if (!store || !top->windowHandle() || w->image.isNull() || top->paintingActive() ||
       (w->qtControls > 0 && QtPaintsWithin(w, region, QPoint())))
-    return false;
+    return Presented::kNoStore;
   const QPoint offset = client->mapTo(top, QPoint());
   const QRegion inStore = region.translated(offset) & QRect(QPoint(), store->size());
-  if (inStore.isEmpty()) return true;
-  store->beginPaint(inStore);
+  if (inStore.isEmpty()) return Presented::kShown;
+  xcb_connection_t* x = XConnection();
+  // Opening the store waits for the server to have read what was pushed (a round trip). Once the
+  // server has answered the request sent after the last push, or where nothing unread lies, the
+  // pixels go into the store without it.
+  const bool unread =
+      !w->unsettled.isEmpty() && !ServerHasRead(w, x) && w->unsettled.intersects(inStore);
+  if (unread && mayDefer) return Presented::kDeferred;
+  const bool open = !x || w->unsettled.isEmpty() || unread;
+  if (open) store->beginPaint(inStore);
   {
     QPainter p(store->paintDevice());
     p.setClipRegion(inStore);
     CopyImageTo(p, w->image, region, offset);
   }
-  store->endPaint();
+  if (open) store->endPaint();
   store->flush(inStore, top->windowHandle());
   w->unsettled += inStore;
+  MarkPush(w, x);
   NoteShown(w->handle, region, false);
-  return true;
+  return Presented::kShown;
 }
 
 void SettlePresented() {
@@ -224,6 +278,7 @@ void SettlePresented() {
       store->endPaint();
     }
     w->unsettled = QRegion();
+    ForgetPushMarker(w);
   }
 }
 

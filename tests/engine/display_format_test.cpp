@@ -60,6 +60,29 @@ TEST(FormatReal, Scientific) {
     ExpectFormats(c);
 }
 
+// Whole numbers are formatted from their own digits; those with more digits than the display
+// keeps must still be rounded (sixteen nines carry into a new digit).
+TEST(FormatReal, WholeNumbersAtTheLimitsOfTheirDigits) {
+  const FormatCase cases[] = {
+      {0, 15, 2, " 0.00", ""},
+      {-0.0L, 15, 0, " 0.", ""},
+      {7, 15, 3, " 7.000", ""},
+      {-10, 15, 2, "-10.00", ""},
+      {999999999999999.0L, 15, 0, " 999,999,999,999,999.", ""},
+      {999999999999999.0L, 15, 2, " 999,999,999,999,999.00", ""},
+      {1000000000000000.0L, 15, 2, " 1.00", "15"},
+      {9999999999999999.0L, 15, 2, " 1.00", "16"},
+      {1234567890123456.0L, 9, 4, " 1.2346", "15"},
+      {999999999999999999.0L, 9, 2, " 1.00", "18"},
+      {1e18L, 9, 2, " 1.00", "18"},
+      {123456789, 9, 0, " 123,456,789.", ""},
+      {1234567890, 9, 0, " 1.", "9"},
+      {9999999999.0L, 9, 2, " 1.00", "10"},
+  };
+  for (const FormatCase& c : cases)
+    ExpectFormats(c);
+}
+
 // Whole numbers against texts built another way: grouped by hand in fixed point, and from the C
 // library's rounding once they need an exponent.
 TEST(FormatReal, WholeNumbersMatchTheirTextsBuiltByHand) {

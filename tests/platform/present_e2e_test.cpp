@@ -1,0 +1,93 @@
+// Pushing drawn pixels to the screen under Xvfb, where Qt's store of a window's pixels is memory
+// shared with the X server.
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "platform/test_hooks.h"
+#include "platform/window_internal.h"
+#include "platform/windows.h"
+#include "qt_test_support.h"
+
+namespace {
+
+class Presenting : public testing::Test {
+ protected:
+  void SetUp() override {
+    hwnd = CreateWindow(RecordingClass(), "Test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200,
+                        150, HWND(), HMENU(), HINSTANCE());
+    ASSERT_TRUE(hwnd);
+    platform_test::PumpMessages();
+  }
+  void TearDown() override {
+    if (IsWindow(hwnd)) DestroyWindow(hwnd);
+    platform_test::PumpMessages();
+  }
+  HWND hwnd;
+};
+
+// A push the screen may still be reading is not drawn over while a program runs: the next copy
+// waits for the server's answer instead of a round trip, and then reaches the screen. The
+// server is held by another client meanwhile, so a round trip here would never end.
+TEST_F(Presenting, ACopyOverAnUnreadPushWaitsForTheServerWithoutARoundTrip) {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) GTEST_SKIP() << "not on X";
+  platform_internal::WindowRecord* w = platform_internal::Win(hwnd);
+  ASSERT_TRUE(w && w->widget);
+  auto draw = [this](int stock) {
+    HDC dc = GetDC(hwnd);
+    RECT r{20, 20, 60, 50};
+    FillRect(dc, &r, HBRUSH(GetStockObject(stock)));
+    ReleaseDC(hwnd, dc);
+  };
+  // Nothing pushed is left unread, Qt's own pushes included.
+  draw(GRAY_BRUSH);
+  platform_internal::PresentDrawn(false);
+  platform_internal::SettlePresented();
+  xcb_connection_t* other = xcb_connect(qgetenv("DISPLAY").constData(), nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(other));
+  xcb_grab_server(other);
+  std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+
+  platform_test::RecordShown();
+  draw(BLACK_BRUSH);
+  platform_internal::PresentDrawn(false, true);
+  EXPECT_EQ(platform_test::TakeShown(hwnd).size(), 1u);
+  draw(WHITE_BRUSH);
+  platform_internal::PresentDrawn(false, true);
+  EXPECT_TRUE(platform_test::TakeShown(hwnd).empty());
+  EXPECT_FALSE(w->unpresented.isEmpty());
+
+  xcb_ungrab_server(other);
+  xcb_flush(other);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!w->unpresented.isEmpty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    platform_internal::PresentDrawn(false, true);
+  }
+  EXPECT_EQ(platform_test::TakeShown(hwnd).size(), 1u);
+  EXPECT_FALSE(platform_test::ScreenSettled());  // copied without Qt's wait
+
+  // The screen shows the second drawing.
+  const QPoint at = w->widget->mapTo(w->widget->window(), QPoint(40, 35));
+  xcb_get_image_reply_t* image =
+      xcb_get_image_reply(other,
+                          xcb_get_image(other, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                                        static_cast<xcb_drawable_t>(w->widget->window()->winId()),
+                                        at.x(), at.y(), 1, 1, 0xFFFFFFFF),
+                          nullptr);
+  ASSERT_TRUE(image);
+  uint32_t pixel = 0;
+  std::memcpy(&pixel, xcb_get_image_data(image), sizeof pixel);
+  EXPECT_EQ(pixel & 0xFFFFFF, 0xFFFFFFu);
+  std::free(image);
+  xcb_disconnect(other);
+}
+
+}  // namespace
