@@ -590,6 +590,26 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, i
   return StretchBlt(dest, x, y, width, height, source, sx, sy, width, height, rop);
 }
 
+namespace {
+
+qreal RatioOf(HDC hdc) {
+  DcCanvas* c = CanvasOf(Dc(hdc));
+  return c && c->image ? c->image->devicePixelRatio() : 1.0;
+}
+
+}  // namespace
+
+HBITMAP CreateDeviceBitmap(HDC hdc, int width, int height) {
+  const qreal ratio = RatioOf(hdc);
+  HBITMAP bitmap = CreateCompatibleBitmap(hdc, qCeil(width * ratio), qCeil(height * ratio));
+  if (GdiObject* o = Gdi(bitmap.id)) o->image.setDevicePixelRatio(ratio);
+  return bitmap;
+}
+
+int GetDeviceScale(HDC hdc) {
+  return qRound(RatioOf(hdc) * 100);
+}
+
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
   DcPainter p(hdc);
   if (!p.ok()) return FALSE;

@@ -277,11 +277,14 @@ bool Inside(const RECT& r, const RECT& outer) {
 
 // A key draws its button twice, pressed and then released, and paints the display once: the
 // focus that comes to the button with the key is not drawn on its own, since the pressed face
-// covers it at once. Each drawing is a device context of its own, and so one painter.
+// covers it at once. Each drawing is a device context of its own, and so one painter (the key's
+// first press also draws its two looks once into the images kept for the presses after).
 TEST_F(ShellTest, AKeyDrawsItsButtonOnlyPressedAndReleased) {
   HWND five = KeyButtonFor(28);
   RECT r;
   GetClientRect(five, &r);
+  platform_test::PressKey(startup.MainWindow, '5', false, false, false, "5");
+  Pump();
   for (bool click : {false, true}) {
     SCOPED_TRACE(click ? "click" : "keystroke");
     SetFocus(startup.MainWindow);
