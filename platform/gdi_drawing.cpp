@@ -29,7 +29,6 @@ bool Resolve(DeviceContext* dc, DcCanvas* s) {
       if (dc->paint) s->clip &= dc->paintRegion.translated(s->origin);
       s->clipBounds = s->clip.boundingRect();
       s->clipped = true;
-      if (top->widget) s->screenOrigin = top->widget->mapToGlobal(QPoint(0, 0));
       return true;
     }
     case DcKind::Memory: {
@@ -112,7 +111,6 @@ class DcPainter {
       }
       p_->save();
       if (c_->printerPainter) p_->setRenderHint(QPainter::Antialiasing, false);
-      p_->setBrushOrigin(BrushOrigin());
     }
     return p_;
   }
@@ -135,11 +133,21 @@ class DcPainter {
     }
     get()->setPen(pen);
   }
-  QPoint BrushOrigin() const {
-    // Brush origins are screen positions for window contexts, so that patterns continue from one
-    // window into the next; the context's own origin for the others.
-    if (dc_->kind == DcKind::Window) return dc_->state.brushOrg - c_->screenOrigin;
-    return dc_->state.brushOrg;
+  // Aligns the hatches and patterns that follow with the context's brush origin. Brush origins
+  // are screen positions for window contexts, so that patterns continue from one window into the
+  // next; the context's own origin for the others. Where the surface lies on the screen is asked
+  // of Qt only here: solid fills and copies, nearly every call, never need it.
+  void AlignBrush() {
+    QPoint origin = dc_->state.brushOrg;
+    if (dc_->kind == DcKind::Window) {
+      if (!c_->screenOriginKnown) {
+        WindowRecord* top = Win(c_->top);
+        if (top && top->widget) c_->screenOrigin = top->widget->mapToGlobal(QPoint(0, 0));
+        c_->screenOriginKnown = true;
+      }
+      origin -= c_->screenOrigin;
+    }
+    get()->setBrushOrigin(origin);
   }
 
  private:
@@ -207,9 +215,11 @@ void FillShape(DcPainter& p, HBRUSH brush, const QPainterPath& path) {
       break;
     case GdiObject::BrushStyle::Hatch:
       if (p.dc()->state.bkMode == OPAQUE) p->fillPath(path, ToQColor(p.dc()->state.bkColor));
+      p.AlignBrush();
       p->fillPath(path, QBrush(ToQColor(o->color), HatchStyle(o->hatch)));
       break;
     case GdiObject::BrushStyle::Pattern:
+      p.AlignBrush();
       p->fillPath(path, QBrush(o->pattern));
       break;
     case GdiObject::BrushStyle::Null:

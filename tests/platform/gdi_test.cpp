@@ -127,6 +127,36 @@ TEST_F(Gdi, PatternBrushTilesItsBitmap) {
   DeleteObject(bitmap);
 }
 
+TEST_F(Gdi, APatternAfterOtherDrawingFollowsTheBrushOriginOnTheScreen) {
+  // At odd screen coordinates, so that a pattern tiled from the client's corner instead of the
+  // screen's shows; the context draws a solid fill and a copy before its first pattern.
+  SetWindowPos(hwnd, HWND(), 13, 17, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  platform_test::PumpMessages();
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 2, 1);
+  SelectObject(mem, bitmap);
+  SetPixel(mem, 0, 0, RGB(0, 0, 255));
+  SetPixel(mem, 1, 0, RGB(255, 255, 0));
+  HBRUSH pattern = CreatePatternBrush(bitmap);
+  ASSERT_TRUE(pattern);
+  RECT all{0, 0, 80, 80};
+  FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  BitBlt(dc, 0, 0, 2, 1, mem, 0, 0, SRCCOPY);
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  ASSERT_EQ(origin.x % 2, 1);
+  for (int shift : {0, 1}) {
+    SetBrushOrg(dc, origin.x + shift, origin.y);
+    RECT r{20, 20, 60, 60};
+    FillRect(dc, &r, pattern);
+    EXPECT_EQ(GetPixel(dc, 20, 20), shift ? RGB(255, 255, 0) : RGB(0, 0, 255)) << shift;
+    EXPECT_EQ(GetPixel(dc, 21, 20), shift ? RGB(0, 0, 255) : RGB(255, 255, 0)) << shift;
+  }
+  DeleteDC(mem);
+  DeleteObject(pattern);
+  DeleteObject(bitmap);
+}
+
 TEST_F(Gdi, AMovedWindowIsDrawnAgainWholeWithItsPatternsAligned) {
   // Patterns follow the screen: a window the window manager moves after it drew itself is
   // drawn again, or a control repainted later would break the pattern around it.
