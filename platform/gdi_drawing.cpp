@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/gdi_internal.h"
 #include "platform/printing_internal.h"
@@ -574,6 +575,34 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
   return TRUE;
 }
 
+namespace {
+
+// Copies `src` unscaled onto the image of `c` at `target`, within the clip, row by row: a plain
+// copy of pixels at the surface's own resolution needs no painter, and beginning one costs more
+// than the copy of a button. Answers false (nothing done) for any other blit.
+bool CopyPixels(DcCanvas& c, const QRect& target, const QImage& src) {
+  QImage* image = c.image;
+  if (!image || c.printerPainter || image->devicePixelRatio() != 1.0 ||
+      src.devicePixelRatio() != 1.0 || src.format() != image->format() ||
+      image->format() != QImage::Format_RGB32 || src.size() != target.size() ||
+      !image->isDetached())
+    return false;
+  QRegion area = QRegion(target) & QRegion(image->rect());
+  if (c.clipped) area &= c.clip;
+  for (const QRect& r : area) {
+    const size_t bytes = static_cast<size_t>(r.width()) * 4;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      std::memcpy(
+          image->scanLine(y) + static_cast<size_t>(r.left()) * 4,
+          src.constScanLine(y - target.top()) + static_cast<size_t>(r.left() - target.left()) * 4,
+          bytes);
+  }
+  if (c.top) RefreshTop(Win(c.top), area.boundingRect());
+  return true;
+}
+
+}  // namespace
+
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
                 int sourceWidth, int sourceHeight, DWORD rop) {
   DcPainter p(dest);
@@ -584,6 +613,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
   if (!sourceRop) return PatternOperation(p, target, rop) ? TRUE : FALSE;
   QImage src;
   if (!SourceImage(source, sx, sy, sourceWidth, sourceHeight, &src)) return FALSE;
+  if (rop == SRCCOPY && CopyPixels(*CanvasOf(p.dc()), target, src)) return TRUE;
   if (p.surface().printerPainter) {
     if (rop != SRCCOPY && rop != SRCAND) return FALSE;
     mode = QPainter::CompositionMode_SourceOver;

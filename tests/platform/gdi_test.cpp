@@ -3,6 +3,8 @@
 // "S" differently from the sans face.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/test_hooks.h"
 #include "platform/windows.h"
 #include "qt_test_support.h"
@@ -100,6 +102,42 @@ TEST_F(Gdi, AContextOpenWhileTheWindowGrowsDrawsOnTheNewImage) {
   FillRect(dc, &r, red);
   EXPECT_EQ(GetPixel(dc, 310, 230), RGB(255, 0, 0));
   EXPECT_TRUE(DeleteObject(red));
+}
+
+// A plain copy of pixels lands only inside the area BeginPaint opened, and begins no painter on
+// the window's image; a copy with another raster operation still does.
+TEST_F(Gdi, APlainCopyKeepsToTheAreaWithoutAPainter) {
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 40, 40);
+  SelectObject(mem, bitmap);
+  RECT all{0, 0, 40, 40};
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(mem, &all, red);
+  SetPixel(mem, 0, 0, RGB(0, 0, 255));
+  SetPixel(mem, 39, 39, RGB(0, 255, 0));
+
+  RECT area{20, 20, 50, 50};
+  InvalidateRect(hwnd, &area, FALSE);
+  PAINTSTRUCT ps;
+  HDC paint = BeginPaint(hwnd, &ps);
+  const int before = platform_test::PaintersBegun();
+  BitBlt(paint, 10, 10, 40, 40, mem, 0, 0, SRCCOPY);
+  EXPECT_EQ(platform_test::PaintersBegun(), before);
+  BitBlt(paint, 10, 10, 40, 40, mem, 0, 0, SRCAND);
+  EXPECT_EQ(platform_test::PaintersBegun(), before + 1);
+  EndPaint(hwnd, &ps);
+  const std::pair<POINT, COLORREF> pixels[] = {
+      {{10, 10}, RGB(255, 255, 255)},  // the source's corner, outside the area
+      {{19, 30}, RGB(255, 255, 255)},  // just left of the area
+      {{20, 20}, RGB(255, 0, 0)},      // the area's corner
+      {{49, 49}, RGB(0, 255, 0)},      // the source's last pixel, the area's last
+      {{50, 30}, RGB(255, 255, 255)},  // just right of the area
+  };
+  for (const auto& [at, colour] : pixels)
+    EXPECT_EQ(GetPixel(dc, at.x, at.y), colour) << at.x << "," << at.y;
+  DeleteDC(mem);
+  DeleteObject(bitmap);
+  DeleteObject(red);
 }
 
 TEST_F(Gdi, PatternBrushTilesItsBitmap) {
