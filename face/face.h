@@ -55,6 +55,9 @@ void LayoutFace(int width, int height);
 int FrameWidth(int width, int height);
 // Paints one key button (the main window's WM_DRAWITEM).
 void DrawKeyButton(const DRAWITEMSTRUCT* item);
+// Drops the kept pixels of the keys' looks (DrawKeyButton keeps each look it draws for a press or
+// release); the face's brushes and fonts being made anew calls it.
+void ForgetKeyLooks();
 // The key button of a key code, or 0.
 HWND KeyButtonFor(int code);
 // The window procedure of class "OrinButton": forwards to the kept system button procedure.

@@ -246,6 +246,7 @@ std::vector<FaceTextPair> FaceTextPairs(bool highContrast) {
 }
 
 void DeleteFacePalette(HDC hdc) {
+  ForgetKeyLooks();
   SelectObject(hdc, HBRUSH(GetStockObject(NULL_BRUSH)));
   for (const BrushColours& b : kBrushColours) {
     if (face.*b.brush) DeleteObject(face.*b.brush);
@@ -318,6 +319,7 @@ void CreateFaceFonts(HDC hdc) {
 }
 
 void DeleteFaceFonts(HDC hdc) {
+  ForgetKeyLooks();
   SelectObject(hdc, HFONT(GetStockObject(SYSTEM_FIXED_FONT)));
   for (HFONT FaceResources::*font : kFonts) {
     if (face.*font) DeleteObject(face.*font);

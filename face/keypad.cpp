@@ -234,27 +234,16 @@ HWND KeyButtonFor(int code) {
   return IsWindow(button) ? button : HWND();
 }
 
-void DrawKeyButton(const DRAWITEMSTRUCT* item) {
-  const RECT& rc = item->rcItem;
-  if ((item->itemAction & ODA_FOCUS) && !(item->itemState & ODS_FOCUS)) return;
-  if (item->CtlType != ODT_BUTTON || rc.right == 0 || rc.bottom == 0) return;
-  HDC hdc = item->hDC;
-  if (!face.resourcesReady) CreateFaceResources(hdc);
+namespace {
 
-  RECT key11{};
-  if (!GetClientRect(KeyButtonFor(kKeyN), &key11)) key11 = rc;
-  const int16_t kh = key11.bottom;
-  const int code = static_cast<int>(item->CtlID);
-
-  // Which face to draw: pressed (sunk, label shifted), released (raised), or none (focus only).
-  bool selected = item->itemState & ODS_SELECTED;
-  bool pressed = selected && (item->itemState & ODS_FOCUS);
-  bool selectAction = item->itemAction & ODA_SELECT;
-  bool released = !pressed && ((!selected && selectAction) || (item->itemAction & ODA_DRAWENTIRE));
+// What a key's button shows, drawn on `hdc` within `rc`: the raised or sunk face and its bevels
+// when `withFace`, then the label (`text`, the button's own) in the key's font and colour.
+void DrawKeyLook(HDC hdc, const RECT& rc, int code, bool pressed, bool withFace, char* text,
+                 int16_t kh) {
   int16_t c = static_cast<int16_t>(pressed ? kh / 10 : kh / 7);
   int16_t s = static_cast<int16_t>(pressed ? kh / 7 : 0);
 
-  if (pressed || released) {
+  if (withFace) {
     KeyBrushes brushes = BrushesOf(code);
     HBRUSH light = pressed ? brushes.dark : brushes.light;
     HBRUSH dark = pressed ? brushes.light : brushes.dark;
@@ -272,8 +261,6 @@ void DrawKeyButton(const DRAWITEMSTRUCT* item) {
   }
 
   SelectObject(hdc, HBRUSH(GetStockObject(BLACK_BRUSH)));
-  char text[30] = "";
-  GetWindowText(item->hwndItem, text, sizeof text);
   SelectObject(hdc, face.fontKey);
   TEXTMETRIC tm;
   GetTextMetrics(hdc, &tm);
@@ -316,18 +303,115 @@ void DrawKeyButton(const DRAWITEMSTRUCT* item) {
     case kKeyG:
       if (GetDeviceCaps(hdc, NUMCOLORS) > 2) SetTextColor(hdc, face.prefixKeyTextColor);
       break;
-    case kKeySST:
-      // Only a real press or release previews: a repaint must not change the display.
-      if (selectAction && pressed)
-        PreviewSingleStep(true);
-      else if (selectAction && !selected)
-        PreviewSingleStep(false);
-      break;
     default:
       if (IsDigitFaceKey(code)) SelectObject(hdc, face.fontDigit);
       break;
   }
   DrawText(hdc, text, -1, &label, kCentred);
+}
+
+// A key's button in one of its two looks, drawn once on the key's first press or release and
+// copied on every one after: the bevels and the label's text cost far more than a copy. A kept
+// look holds for the size, scale and text it was drawn with; ForgetKeyLooks drops them all
+// when the face's brushes or fonts are made anew.
+struct KeptLook {
+  HBITMAP bitmap;
+  int16_t width = 0, height = 0, keyHeight = 0;
+  int scale = 0;
+  bool colourScreen = false;
+  char text[30] = "";
+};
+KeptLook keptLooks[4][10][2];  // [row - 1][column - 1][pressed]
+
+KeptLook* KeptLookOf(int code, bool pressed) {
+  const auto [row, column] = PlaceOfKey(code);
+  if (row < 1 || row > 4 || column < 1 || column > 10) return nullptr;
+  return &keptLooks[row - 1][column - 1][pressed ? 1 : 0];
+}
+
+bool Holds(const KeptLook& look, const RECT& rc, int16_t kh, int scale, bool colourScreen,
+           const char* text) {
+  return look.bitmap && look.width == rc.right && look.height == rc.bottom &&
+         look.keyHeight == kh && look.scale == scale && look.colourScreen == colourScreen &&
+         std::strcmp(look.text, text) == 0;
+}
+
+// Copies the kept look of `code` onto `hdc`, drawing it first when none holds and `mayDraw`.
+// Answers whether the button was painted.
+bool CopyKeptLook(HDC hdc, const RECT& rc, int code, bool pressed, const char* text, int16_t kh,
+                  bool mayDraw) {
+  KeptLook* look = KeptLookOf(code, pressed);
+  if (!look || rc.left != 0 || rc.top != 0 || std::strlen(text) >= sizeof look->text) return false;
+  const int scale = GetDeviceScale(hdc);
+  const bool colourScreen = GetDeviceCaps(hdc, NUMCOLORS) > 2;
+  HDC memory = CreateCompatibleDC(hdc);
+  if (!memory) return false;
+  bool ready = Holds(*look, rc, kh, scale, colourScreen, text);
+  if (!ready && mayDraw) {
+    if (look->bitmap) DeleteObject(look->bitmap);
+    *look = KeptLook{};
+    look->bitmap = CreateDeviceBitmap(hdc, rc.right, rc.bottom);
+    if (look->bitmap) {
+      SelectObject(memory, look->bitmap);
+      char label[sizeof look->text];
+      std::strcpy(label, text);
+      DrawKeyLook(memory, rc, code, pressed, true, label, kh);
+      look->width = rc.right;
+      look->height = rc.bottom;
+      look->keyHeight = kh;
+      look->scale = scale;
+      look->colourScreen = colourScreen;
+      std::strcpy(look->text, text);
+      ready = true;
+    }
+  } else if (ready) {
+    SelectObject(memory, look->bitmap);
+  }
+  if (ready) BitBlt(hdc, 0, 0, rc.right, rc.bottom, memory, 0, 0, SRCCOPY);
+  DeleteDC(memory);
+  return ready;
+}
+
+}  // namespace
+
+void ForgetKeyLooks() {
+  for (auto& row : keptLooks)
+    for (auto& key : row)
+      for (KeptLook& look : key) {
+        if (look.bitmap) DeleteObject(look.bitmap);
+        look = KeptLook{};
+      }
+}
+
+void DrawKeyButton(const DRAWITEMSTRUCT* item) {
+  const RECT& rc = item->rcItem;
+  if ((item->itemAction & ODA_FOCUS) && !(item->itemState & ODS_FOCUS)) return;
+  if (item->CtlType != ODT_BUTTON || rc.right == 0 || rc.bottom == 0) return;
+  HDC hdc = item->hDC;
+  if (!face.resourcesReady) CreateFaceResources(hdc);
+
+  RECT key11{};
+  if (!GetClientRect(KeyButtonFor(kKeyN), &key11)) key11 = rc;
+  const int16_t kh = key11.bottom;
+  const int code = static_cast<int>(item->CtlID);
+
+  // Which face to draw: pressed (sunk, label shifted), released (raised), or none (focus only).
+  bool selected = item->itemState & ODS_SELECTED;
+  bool pressed = selected && (item->itemState & ODS_FOCUS);
+  bool selectAction = item->itemAction & ODA_SELECT;
+  bool released = !pressed && ((!selected && selectAction) || (item->itemAction & ODA_DRAWENTIRE));
+
+  // Only a real press or release previews: a repaint must not change the display.
+  if (code == kKeySST && selectAction && pressed)
+    PreviewSingleStep(true);
+  else if (code == kKeySST && selectAction && !selected)
+    PreviewSingleStep(false);
+
+  char text[30] = "";
+  GetWindowText(item->hwndItem, text, sizeof text);
+  // A whole repaint copies a kept look but makes none: the keys never pressed keep no pixels.
+  if ((pressed || released) && CopyKeptLook(hdc, rc, code, pressed, text, kh, selectAction)) return;
+  DrawKeyLook(hdc, rc, code, pressed, pressed || released, text, kh);
 }
 
 LRESULT ORINBUTTONPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -267,6 +267,12 @@ struct BITMAP {
 HBITMAP LoadBitmap(HINSTANCE instance, const char* name);
 // A bitmap of the device's format; its pixels start black.
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
+// A bitmap of width x height units at the resolution of `hdc`'s surface (more pixels than units
+// on a HiDPI screen): a picture drawn into it and copied back to `hdc` with BitBlt has the very
+// pixels of the same drawing made on `hdc` itself.
+HBITMAP CreateDeviceBitmap(HDC hdc, int width, int height);
+// The device pixels per unit of `hdc`'s surface, in hundredths (100 but on a HiDPI screen).
+int GetDeviceScale(HDC hdc);
 // A memory device context; it draws on the bitmap selected into it (a 1 x 1 one at first).
 HDC CreateCompatibleDC(HDC hdc);
 BOOL DeleteDC(HDC hdc);

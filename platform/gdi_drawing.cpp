@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/gdi_internal.h"
 #include "platform/printing_internal.h"
@@ -29,7 +30,6 @@ bool Resolve(DeviceContext* dc, DcCanvas* s) {
       if (dc->paint) s->clip &= dc->paintRegion.translated(s->origin);
       s->clipBounds = s->clip.boundingRect();
       s->clipped = true;
-      if (top->widget) s->screenOrigin = top->widget->mapToGlobal(QPoint(0, 0));
       return true;
     }
     case DcKind::Memory: {
@@ -112,7 +112,6 @@ class DcPainter {
       }
       p_->save();
       if (c_->printerPainter) p_->setRenderHint(QPainter::Antialiasing, false);
-      p_->setBrushOrigin(BrushOrigin());
     }
     return p_;
   }
@@ -135,11 +134,21 @@ class DcPainter {
     }
     get()->setPen(pen);
   }
-  QPoint BrushOrigin() const {
-    // Brush origins are screen positions for window contexts, so that patterns continue from one
-    // window into the next; the context's own origin for the others.
-    if (dc_->kind == DcKind::Window) return dc_->state.brushOrg - c_->screenOrigin;
-    return dc_->state.brushOrg;
+  // Aligns the hatches and patterns that follow with the context's brush origin. Brush origins
+  // are screen positions for window contexts, so that patterns continue from one window into the
+  // next; the context's own origin for the others. Where the surface lies on the screen is asked
+  // of Qt only here: solid fills and copies, nearly every call, never need it.
+  void AlignBrush() {
+    QPoint origin = dc_->state.brushOrg;
+    if (dc_->kind == DcKind::Window) {
+      if (!c_->screenOriginKnown) {
+        WindowRecord* top = Win(c_->top);
+        if (top && top->widget) c_->screenOrigin = top->widget->mapToGlobal(QPoint(0, 0));
+        c_->screenOriginKnown = true;
+      }
+      origin -= c_->screenOrigin;
+    }
+    get()->setBrushOrigin(origin);
   }
 
  private:
@@ -207,9 +216,11 @@ void FillShape(DcPainter& p, HBRUSH brush, const QPainterPath& path) {
       break;
     case GdiObject::BrushStyle::Hatch:
       if (p.dc()->state.bkMode == OPAQUE) p->fillPath(path, ToQColor(p.dc()->state.bkColor));
+      p.AlignBrush();
       p->fillPath(path, QBrush(ToQColor(o->color), HatchStyle(o->hatch)));
       break;
     case GdiObject::BrushStyle::Pattern:
+      p.AlignBrush();
       p->fillPath(path, QBrush(o->pattern));
       break;
     case GdiObject::BrushStyle::Null:
@@ -564,6 +575,34 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
   return TRUE;
 }
 
+namespace {
+
+// Copies `src` unscaled onto the image of `c` at `target`, within the clip, row by row: a plain
+// copy of pixels at the surface's own resolution needs no painter, and beginning one costs more
+// than the copy of a button. Answers false (nothing done) for any other blit.
+bool CopyPixels(DcCanvas& c, const QRect& target, const QImage& src) {
+  QImage* image = c.image;
+  if (!image || c.printerPainter || image->devicePixelRatio() != 1.0 ||
+      src.devicePixelRatio() != 1.0 || src.format() != image->format() ||
+      image->format() != QImage::Format_RGB32 || src.size() != target.size() ||
+      !image->isDetached())
+    return false;
+  QRegion area = QRegion(target) & QRegion(image->rect());
+  if (c.clipped) area &= c.clip;
+  for (const QRect& r : area) {
+    const size_t bytes = static_cast<size_t>(r.width()) * 4;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      std::memcpy(
+          image->scanLine(y) + static_cast<size_t>(r.left()) * 4,
+          src.constScanLine(y - target.top()) + static_cast<size_t>(r.left() - target.left()) * 4,
+          bytes);
+  }
+  if (c.top) RefreshTop(Win(c.top), area.boundingRect());
+  return true;
+}
+
+}  // namespace
+
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
                 int sourceWidth, int sourceHeight, DWORD rop) {
   DcPainter p(dest);
@@ -574,6 +613,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
   if (!sourceRop) return PatternOperation(p, target, rop) ? TRUE : FALSE;
   QImage src;
   if (!SourceImage(source, sx, sy, sourceWidth, sourceHeight, &src)) return FALSE;
+  if (rop == SRCCOPY && CopyPixels(*CanvasOf(p.dc()), target, src)) return TRUE;
   if (p.surface().printerPainter) {
     if (rop != SRCCOPY && rop != SRCAND) return FALSE;
     mode = QPainter::CompositionMode_SourceOver;
@@ -588,6 +628,26 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, i
   SourceMode(rop, &sourceRop);
   if (!sourceRop) return PatBlt(dest, x, y, width, height, rop);
   return StretchBlt(dest, x, y, width, height, source, sx, sy, width, height, rop);
+}
+
+namespace {
+
+qreal RatioOf(HDC hdc) {
+  DcCanvas* c = CanvasOf(Dc(hdc));
+  return c && c->image ? c->image->devicePixelRatio() : 1.0;
+}
+
+}  // namespace
+
+HBITMAP CreateDeviceBitmap(HDC hdc, int width, int height) {
+  const qreal ratio = RatioOf(hdc);
+  HBITMAP bitmap = CreateCompatibleBitmap(hdc, qCeil(width * ratio), qCeil(height * ratio));
+  if (GdiObject* o = Gdi(bitmap.id)) o->image.setDevicePixelRatio(ratio);
+  return bitmap;
+}
+
+int GetDeviceScale(HDC hdc) {
+  return qRound(RatioOf(hdc) * 100);
 }
 
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {

@@ -124,8 +124,9 @@ struct DcCanvas {
   QRegion clip;
   QRect clipBounds;
   bool clipped = false;
-  HWND top;             // window contexts: the top-level window whose image it is
-  QPoint screenOrigin;  // the surface's (0, 0) on the screen, for brush alignment
+  HWND top;                        // window contexts: the top-level window whose image it is
+  QPoint screenOrigin;             // the surface's (0, 0) on the screen, for brush alignment,
+  bool screenOriginKnown = false;  // found at the first hatch or pattern drawn
 };
 struct DeviceContext {
   DcKind kind = DcKind::Window;

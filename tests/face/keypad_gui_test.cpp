@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "face_window.h"
 #include "resources/app_resources.h"
@@ -356,6 +358,91 @@ TEST_F(KeypadTest, APressedKeyIsSunkAndItsDotMoves) {
   RECT releasedDot = BoxOf(point, black);
   EXPECT_EQ(releasedDot.left, raisedDot.left);
   EXPECT_EQ(releasedDot.top, raisedDot.top);
+}
+
+std::vector<COLORREF> PixelsOf(HWND hwnd) {
+  RECT r;
+  GetClientRect(hwnd, &r);
+  std::vector<COLORREF> pixels;
+  HDC hdc = GetDC(hwnd);
+  for (int y = 0; y < r.bottom; ++y)
+    for (int x = 0; x < r.right; ++x)
+      pixels.push_back(GetPixel(hdc, x, y));
+  ReleaseDC(hwnd, hdc);
+  return pixels;
+}
+
+// The key drawn straight on its window, nothing kept: a whole repaint while it is up or held.
+std::vector<COLORREF> DrawnAfresh(HWND key, bool held) {
+  SetFocus(key);
+  SendMessage(key, BM_SETSTATE, held ? 1 : 0, 0);
+  ForgetKeyLooks();
+  InvalidateRect(key, nullptr, TRUE);
+  UpdateWindow(key);
+  std::vector<COLORREF> pixels = PixelsOf(key);
+  SendMessage(key, BM_SETSTATE, 0, 0);
+  return pixels;
+}
+
+// The key as a press and a release show it: each look drawn for the first of them and kept, then
+// copied for the second.
+std::pair<std::vector<COLORREF>, std::vector<COLORREF>> PressedAndReleased(HWND key) {
+  SetFocus(key);
+  SendMessage(key, BM_SETSTATE, 1, 0);
+  std::vector<COLORREF> held = PixelsOf(key);
+  SendMessage(key, BM_SETSTATE, 0, 0);
+  std::vector<COLORREF> up = PixelsOf(key);
+  SendMessage(key, BM_SETSTATE, 1, 0);
+  EXPECT_EQ(PixelsOf(key), held);
+  SendMessage(key, BM_SETSTATE, 0, 0);
+  EXPECT_EQ(PixelsOf(key), up);
+  return {held, up};
+}
+
+TEST_F(KeypadTest, KeptLooksHaveThePixelsOfAFreshDraw) {
+  MakeFace(400, 300);
+  // Every kind of label: a digit, texts, the two-part ones, the dot, ENTER, a prefix key.
+  for (int code : std::initializer_list<int>{kKeyN, 27, kKeyPower, kKeyPercentDiff, kKeyRollDown,
+                                             kKeyPoint, kKeyEnter, kKeyF, kKeySigma}) {
+    HWND key = KeyButtonFor(code);
+    ASSERT_TRUE(key) << code;
+    const auto [held, up] = PressedAndReleased(key);
+    EXPECT_NE(held, up) << code;
+    EXPECT_EQ(held, DrawnAfresh(key, true)) << code;
+    EXPECT_EQ(up, DrawnAfresh(key, false)) << code;
+  }
+}
+
+TEST_F(KeypadTest, KeptLooksAreRedrawnWhenTheFaceChanges) {
+  MakeFace(400, 300);
+  HWND key = KeyButtonFor(kKeyPower);
+  const auto before = PressedAndReleased(key);
+  // Each change in turn, the looks kept from before it in place.
+  const std::pair<const char*, void (*)()> changes[] = {
+      {"size", [] { LayoutFace(360, 270); }},
+      {"font",
+       [] {
+         std::strcpy(face.requestedFaceName, "DejaVu Serif");
+         CreateFaceFonts(HDC());
+       }},
+      {"colours",
+       [] {
+         options.HighContrast = true;
+         HDC hdc = GetDC(startup.MainWindow);
+         CreateFacePalette(hdc);
+         ReleaseDC(startup.MainWindow, hdc);
+       }},
+  };
+  auto last = before;
+  for (const auto& [what, change] : changes) {
+    change();
+    Pump();
+    const auto after = PressedAndReleased(key);
+    EXPECT_NE(after.first, last.first) << what;
+    EXPECT_EQ(after.first, DrawnAfresh(key, true)) << what;
+    EXPECT_EQ(after.second, DrawnAfresh(key, false)) << what;
+    last = PressedAndReleased(key);
+  }
 }
 
 TEST_F(KeypadTest, ScreensOfFewColoursGetBlackDarkBands) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "platform/gdi_internal.h"
 #include "platform/test_hooks.h"
@@ -108,6 +109,42 @@ TEST_F(Gdi, AContextOpenWhileTheWindowGrowsDrawsOnTheNewImage) {
   EXPECT_TRUE(DeleteObject(red));
 }
 
+// A plain copy of pixels lands only inside the area BeginPaint opened, and begins no painter on
+// the window's image; a copy with another raster operation still does.
+TEST_F(Gdi, APlainCopyKeepsToTheAreaWithoutAPainter) {
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 40, 40);
+  SelectObject(mem, bitmap);
+  RECT all{0, 0, 40, 40};
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(mem, &all, red);
+  SetPixel(mem, 0, 0, RGB(0, 0, 255));
+  SetPixel(mem, 39, 39, RGB(0, 255, 0));
+
+  RECT area{20, 20, 50, 50};
+  InvalidateRect(hwnd, &area, FALSE);
+  PAINTSTRUCT ps;
+  HDC paint = BeginPaint(hwnd, &ps);
+  const int before = platform_test::PaintersBegun();
+  BitBlt(paint, 10, 10, 40, 40, mem, 0, 0, SRCCOPY);
+  EXPECT_EQ(platform_test::PaintersBegun(), before);
+  BitBlt(paint, 10, 10, 40, 40, mem, 0, 0, SRCAND);
+  EXPECT_EQ(platform_test::PaintersBegun(), before + 1);
+  EndPaint(hwnd, &ps);
+  const std::pair<POINT, COLORREF> pixels[] = {
+      {{10, 10}, RGB(255, 255, 255)},  // the source's corner, outside the area
+      {{19, 30}, RGB(255, 255, 255)},  // just left of the area
+      {{20, 20}, RGB(255, 0, 0)},      // the area's corner
+      {{49, 49}, RGB(0, 255, 0)},      // the source's last pixel, the area's last
+      {{50, 30}, RGB(255, 255, 255)},  // just right of the area
+  };
+  for (const auto& [at, colour] : pixels)
+    EXPECT_EQ(GetPixel(dc, at.x, at.y), colour) << at.x << "," << at.y;
+  DeleteDC(mem);
+  DeleteObject(bitmap);
+  DeleteObject(red);
+}
+
 TEST_F(Gdi, PatternBrushTilesItsBitmap) {
   HDC mem = CreateCompatibleDC(dc);
   HBITMAP bitmap = CreateCompatibleBitmap(dc, 2, 2);
@@ -129,6 +166,36 @@ TEST_F(Gdi, PatternBrushTilesItsBitmap) {
   EXPECT_EQ(GetPixel(dc, 21, 20), RGB(255, 255, 0));
   EXPECT_EQ(GetPixel(dc, 21, 21), RGB(0, 0, 255));
   EXPECT_EQ(GetPixel(dc, 60, 60), RGB(255, 255, 255)) << "right and bottom edges stay outside";
+  DeleteObject(pattern);
+  DeleteObject(bitmap);
+}
+
+TEST_F(Gdi, APatternAfterOtherDrawingFollowsTheBrushOriginOnTheScreen) {
+  // At odd screen coordinates, so that a pattern tiled from the client's corner instead of the
+  // screen's shows; the context draws a solid fill and a copy before its first pattern.
+  SetWindowPos(hwnd, HWND(), 13, 17, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  platform_test::PumpMessages();
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 2, 1);
+  SelectObject(mem, bitmap);
+  SetPixel(mem, 0, 0, RGB(0, 0, 255));
+  SetPixel(mem, 1, 0, RGB(255, 255, 0));
+  HBRUSH pattern = CreatePatternBrush(bitmap);
+  ASSERT_TRUE(pattern);
+  RECT all{0, 0, 80, 80};
+  FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  BitBlt(dc, 0, 0, 2, 1, mem, 0, 0, SRCCOPY);
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  ASSERT_EQ(origin.x % 2, 1);
+  for (int shift : {0, 1}) {
+    SetBrushOrg(dc, origin.x + shift, origin.y);
+    RECT r{20, 20, 60, 60};
+    FillRect(dc, &r, pattern);
+    EXPECT_EQ(GetPixel(dc, 20, 20), shift ? RGB(255, 255, 0) : RGB(0, 0, 255)) << shift;
+    EXPECT_EQ(GetPixel(dc, 21, 20), shift ? RGB(0, 0, 255) : RGB(255, 255, 0)) << shift;
+  }
+  DeleteDC(mem);
   DeleteObject(pattern);
   DeleteObject(bitmap);
 }

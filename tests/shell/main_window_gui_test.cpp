@@ -277,11 +277,15 @@ bool Inside(const RECT& r, const RECT& outer) {
 
 // A key draws its button twice, pressed and then released, and paints the display once: the
 // focus that comes to the button with the key is not drawn on its own, since the pressed face
-// covers it at once. Each drawing is a device context of its own, and so one painter.
+// covers it at once. Once the key's two looks are kept (its first press draws them), the
+// button's two drawings are copies that begin no painter, and the display's paint begins one: a
+// focus drawn on its own would draw the label and begin another.
 TEST_F(ShellTest, AKeyDrawsItsButtonOnlyPressedAndReleased) {
   HWND five = KeyButtonFor(28);
   RECT r;
   GetClientRect(five, &r);
+  platform_test::PressKey(startup.MainWindow, '5', false, false, false, "5");
+  Pump();
   for (bool click : {false, true}) {
     SCOPED_TRACE(click ? "click" : "keystroke");
     SetFocus(startup.MainWindow);
@@ -292,7 +296,7 @@ TEST_F(ShellTest, AKeyDrawsItsButtonOnlyPressedAndReleased) {
     else
       platform_test::PressKey(startup.MainWindow, '5', false, false, false, "5");
     Pump();
-    EXPECT_EQ(platform_test::PaintersBegun() - before, 3);
+    EXPECT_EQ(platform_test::PaintersBegun() - before, 1);
   }
 }
 
