@@ -208,11 +208,11 @@ void EndPooledThreads() {
 
 namespace {
 
-void PassThroughQt() {
+void PassThroughQt(QEventLoop::ProcessEventsFlags flags) {
   QueueService& q = Queue();
   BeginQtPass();
   ++q.pumpDepth;
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::processEvents(flags);
   --q.pumpDepth;
   // A pass inside a handler of Qt's leaves the outer level's deferred deletions to a pass there.
   EndQtPass(q.pumpDepth == 0);
@@ -230,7 +230,7 @@ void PumpQt() {
     return;
   }
   if (q.pumpDepth == 0) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  PassThroughQt();
+  PassThroughQt(QEventLoop::AllEvents);
   CheckMenuClosed();
 }
 
@@ -555,12 +555,7 @@ BOOL WaitMessage() {
   if (!QApplication::instance()) return FALSE;
   PresentDrawn(false);  // the queue is empty: what was drawn goes to the screen before the sleep
   SettlePresented();
-  QueueService& q = Queue();
-  BeginQtPass();
-  ++q.pumpDepth;
-  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  --q.pumpDepth;
-  EndQtPass(q.pumpDepth == 0);
+  PassThroughQt(QEventLoop::WaitForMoreEvents);
   return TRUE;
 }
 
@@ -572,12 +567,7 @@ BOOL WaitMessageFor(DWORD milliseconds) {
   QTimer deadline;  // wakes the wait when the time is up
   deadline.setSingleShot(true);
   deadline.start(static_cast<int>(std::min<DWORD>(milliseconds, 0x7FFFFFFF)));
-  QueueService& q = Queue();
-  BeginQtPass();
-  ++q.pumpDepth;
-  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  --q.pumpDepth;
-  EndQtPass(q.pumpDepth == 0);
+  PassThroughQt(QEventLoop::WaitForMoreEvents);
   return QueueHasWork() ? TRUE : FALSE;
 }
 
