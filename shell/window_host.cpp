@@ -50,21 +50,31 @@ void Beep(unsigned sound) {
   MessageBeep(sound);
 }
 
+// A wait that takes no messages (a key shown pressed for a moment) lasts its time from the moment
+// what it shows is on the screen, to the microsecond: counted in whole ticks it would also take
+// the fraction of a tick that putting it there and letting the screen read it took.
+void WaitWithoutMessages(unsigned ms) {
+  // Nothing would reach the screen during the wait: show what is drawn first.
+  GdiFlush();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  SettleScreen();  // within the wait: the next drawing need not wait
+  std::this_thread::sleep_until(until);
+}
+
 // A quit message ends the wait; it is put back so that the main loop still ends the program.
 // The wait sleeps until the time is up or, when messages are processed, until the next one.
 void WaitMilliseconds(unsigned ms, bool processMessages) {
-  // Without messages nothing would reach the screen during the wait: show what is drawn first.
-  if (!processMessages) GdiFlush();
+  if (!processMessages) {
+    WaitWithoutMessages(ms);
+    return;
+  }
   const DWORD start = GetTickCount();
-  if (!processMessages) SettleScreen();  // within the wait: the next drawing need not wait
   for (;;) {
     DWORD now = GetTickCount();
     if (now < start || now - start >= ms) return;
     const DWORD left = ms - (now - start);
     MSG msg;
-    if (!processMessages) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(left));
-    } else if (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+    if (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
         PostQuitMessage(static_cast<int>(msg.wParam));
         return;
