@@ -227,7 +227,7 @@ std::vector<RECT> TakeShown(HWND top) {
 bool ScreenSettled() {
   for (HWND t : platform_internal::TopLevelOrder()) {
     const platform_internal::WindowRecord* w = platform_internal::Win(t);
-    if (w && !w->unsettled.isEmpty()) return false;
+    if (w && !w->unsettled.isEmpty() && !w->pushRead) return false;
   }
   return true;
 }

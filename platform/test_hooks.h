@@ -46,7 +46,8 @@ std::vector<RECT> TakeShown(HWND top);
 // How many of the pushes to the screen since RecordShown (or the last call) took a repaint of
 // the window's Qt widgets rather than a copy of the image; forgets them.
 int TakeRepaints(HWND top);
-// Whether Qt has waited for the screen to read everything pushed to it (SettleScreen).
+// Whether the screen is known to have read everything pushed to it (SettleScreen): from the
+// server's answer to a request sent after the last push, or from Qt's wait.
 bool ScreenSettled();
 
 // How many font requests were realised through fontconfig so far.

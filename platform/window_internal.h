@@ -97,7 +97,7 @@ struct WindowRecord {
   InvalidArea invalid;
   bool erasePending = false;
   QRegion unpresented;  // top-level windows: drawn into the image, not yet pushed to the screen
-  QRegion unsettled;    // top-level windows: pushed to the screen, perhaps not yet read there
+  QRegion unsettled;    // top-level windows: pushed to the screen since it was last known read
   // Top-level windows: a request sent to the X server after the last push; its answer means the
   // server has read every pixel pushed before it (`pushRead`).
   unsigned pushMarker = 0;

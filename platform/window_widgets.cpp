@@ -258,16 +258,39 @@ Presented PresentNow(WindowRecord* w, const QRegion& region, bool mayDefer) {
   }
   if (open) store->endPaint();
   store->flush(inStore, top->windowHandle());
+  // What the server has read needs no wait any more: only the pushes since count.
+  if (w->pushRead) w->unsettled = QRegion();
   w->unsettled += inStore;
   MarkPush(w, x);
   NoteShown(w->handle, region, false);
   return Presented::kShown;
 }
 
+namespace {
+
+// The answer to the request sent after the last push, waited for: no request of its own, and
+// often no wait at all, since the answer is usually in by now. The next copy then goes straight
+// into the store.
+bool AwaitPushMarker(WindowRecord* w) {
+  xcb_connection_t* x = XConnection();
+  if (!x || !(w->pushMarked || w->pushRead)) return false;
+  if (w->pushMarked) {
+    xcb_generic_error_t* error = nullptr;
+    std::free(xcb_wait_for_reply(x, w->pushMarker, &error));
+    std::free(error);
+    w->pushMarked = false;
+    w->pushRead = true;
+  }
+  return true;
+}
+
+}  // namespace
+
 void SettlePresented() {
   for (HWND t : TopLevelOrder()) {
     WindowRecord* w = Win(t);
     if (!w || w->unsettled.isEmpty()) continue;
+    if (AwaitPushMarker(w)) continue;
     QWidget* top = w->widget ? w->widget->window() : nullptr;
     QBackingStore* store = top ? top->backingStore() : nullptr;
     // Opening the store for painting is where Qt waits for the screen to have read it; a store

@@ -29,8 +29,21 @@ class Presenting : public testing::Test {
     if (IsWindow(hwnd)) DestroyWindow(hwnd);
     platform_test::PumpMessages();
   }
+  void Draw(int stock) {
+    HDC dc = GetDC(hwnd);
+    RECT r{20, 20, 60, 50};
+    FillRect(dc, &r, HBRUSH(GetStockObject(stock)));
+    ReleaseDC(hwnd, dc);
+  }
   HWND hwnd;
 };
+
+// The sequence number the connection gives its next request.
+unsigned NextRequest(xcb_connection_t* x) {
+  const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(x);
+  xcb_discard_reply(x, cookie.sequence);
+  return cookie.sequence + 1;
+}
 
 // A push the screen may still be reading is not drawn over while a program runs: the next copy
 // waits for the server's answer instead of a round trip, and then reaches the screen. The
@@ -40,14 +53,8 @@ TEST_F(Presenting, ACopyOverAnUnreadPushWaitsForTheServerWithoutARoundTrip) {
   if (!x11) GTEST_SKIP() << "not on X";
   platform_internal::WindowRecord* w = platform_internal::Win(hwnd);
   ASSERT_TRUE(w && w->widget);
-  auto draw = [this](int stock) {
-    HDC dc = GetDC(hwnd);
-    RECT r{20, 20, 60, 50};
-    FillRect(dc, &r, HBRUSH(GetStockObject(stock)));
-    ReleaseDC(hwnd, dc);
-  };
   // Nothing pushed is left unread, Qt's own pushes included.
-  draw(GRAY_BRUSH);
+  Draw(GRAY_BRUSH);
   platform_internal::PresentDrawn(false);
   platform_internal::SettlePresented();
   xcb_connection_t* other = xcb_connect(qgetenv("DISPLAY").constData(), nullptr);
@@ -56,10 +63,10 @@ TEST_F(Presenting, ACopyOverAnUnreadPushWaitsForTheServerWithoutARoundTrip) {
   std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
 
   platform_test::RecordShown();
-  draw(BLACK_BRUSH);
+  Draw(BLACK_BRUSH);
   platform_internal::PresentDrawn(false, true);
   EXPECT_EQ(platform_test::TakeShown(hwnd).size(), 1u);
-  draw(WHITE_BRUSH);
+  Draw(WHITE_BRUSH);
   platform_internal::PresentDrawn(false, true);
   EXPECT_TRUE(platform_test::TakeShown(hwnd).empty());
   EXPECT_FALSE(w->unpresented.isEmpty());
@@ -87,6 +94,34 @@ TEST_F(Presenting, ACopyOverAnUnreadPushWaitsForTheServerWithoutARoundTrip) {
   std::memcpy(&pixel, xcb_get_image_data(image), sizeof pixel);
   EXPECT_EQ(pixel & 0xFFFFFF, 0xFFFFFFu);
   std::free(image);
+  xcb_disconnect(other);
+}
+
+// Letting the screen read a push waits for the answer to the request sent after it: settling
+// sends no request of its own (Qt's wait would send one and wait for its answer).
+TEST_F(Presenting, SettlingAPushSendsNoRequestOfItsOwn) {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) GTEST_SKIP() << "not on X";
+  xcb_connection_t* x = x11->connection();
+  Draw(GRAY_BRUSH);
+  platform_internal::PresentDrawn(false);
+  EXPECT_FALSE(platform_test::ScreenSettled());
+  const unsigned before = NextRequest(x);
+  platform_internal::SettlePresented();
+  EXPECT_EQ(NextRequest(x), before + 1);  // the one NextRequest sent
+  EXPECT_TRUE(platform_test::ScreenSettled());
+
+  // The next copy is not held up: it reaches the screen while the server is held.
+  xcb_connection_t* other = xcb_connect(qgetenv("DISPLAY").constData(), nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(other));
+  xcb_grab_server(other);
+  std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+  platform_test::RecordShown();
+  Draw(BLACK_BRUSH);
+  platform_internal::PresentDrawn(false, true);
+  EXPECT_EQ(platform_test::TakeShown(hwnd).size(), 1u);
+  xcb_ungrab_server(other);
+  xcb_flush(other);
   xcb_disconnect(other);
 }
 
