@@ -119,6 +119,14 @@ class InputFilter : public QObject {
         // held at every later look (F1 in the next menu).
         Queue().syncDown[vk] = false;
       }
+    } else if (event->type() == QEvent::ShortcutOverride &&
+               !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::AltModifier) &&
+               object->isWidgetType() && WindowOfWidget(object)) {
+      // In the program's windows Qt's shortcuts are the menu bar's Alt+letter mnemonics; the
+      // program translates every other key itself. Taken as the window's own, a key is spared
+      // Qt's search of its shortcuts, which asks the keyboard map for every key it could be.
+      event->accept();
+      return true;
     }
     return QObject::eventFilter(object, event);
   }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QShortcut>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -543,6 +544,27 @@ TEST(HandleTable, FindsEachHandlesCurrentRecordOnly) {
   EXPECT_EQ(*table.Get(one), 1);
   EXPECT_EQ(*table.Get(three), 3);
   EXPECT_EQ(table.Get(0), nullptr);
+}
+
+// In a program window Qt's shortcuts are the menu bar's Alt+letter mnemonics: a key without Alt
+// goes to the window whatever shortcut Qt holds for it, and an Alt+letter still finds its own.
+TEST_F(Messages, OnlyAltKeysAreLookedUpAmongQtsShortcuts) {
+  QWidget* frame = platform_internal::Win(hwnd)->frame;
+  ASSERT_TRUE(frame);
+  int plain = 0, withAlt = 0;
+  QShortcut f5(
+      QKeySequence(Qt::Key_F5), frame, [&plain] { ++plain; }, Qt::ApplicationShortcut);
+  QShortcut altX(
+      QKeySequence(Qt::ALT | Qt::Key_X), frame, [&withAlt] { ++withAlt; }, Qt::ApplicationShortcut);
+  SetFocus(hwnd);
+  platform_test::PumpMessages();
+  Recorded().clear();
+  QTest::keyClick(platform_internal::Win(hwnd)->widget, Qt::Key_F5);
+  QTest::keyClick(platform_internal::Win(hwnd)->widget, Qt::Key_X, Qt::AltModifier);
+  platform_test::PumpMessages();
+  EXPECT_EQ(plain, 0);
+  EXPECT_EQ(MessagesOf(hwnd, {WM_KEYDOWN}), (std::vector<UINT>{WM_KEYDOWN})) << "F5 reaches it";
+  EXPECT_EQ(withAlt, 1);
 }
 
 }  // namespace
