@@ -285,14 +285,23 @@ bool PatternOperation(DcPainter& p, const QRect& r, DWORD rop) {
 }
 
 // The source pixels of a blit, copied out of the source context's surface.
-bool SourceImage(HDC source, int sx, int sy, int w, int h, QImage* out) {
+// The source's pixels in device pixels. Those of another image are read where they lie (a kept
+// look copied onto a key); a blit within one image is copied first, since its areas may overlap,
+// and so is an area reaching outside its image, which the copy fills.
+bool SourceImage(HDC source, int sx, int sy, int w, int h, const QImage* dest, QImage* out) {
   DeviceContext* dc = Dc(source);
   DcCanvas s;
   if (!dc || !Resolve(dc, &s) || !s.image) return false;
   QRect r = MapRect(dc->state, sx, sy, sx + w, sy + h).translated(s.origin);
   const qreal ratio = s.image->devicePixelRatio();
-  *out = s.image->copy(
-      QRect((QPointF(r.topLeft()) * ratio).toPoint(), (QSizeF(r.size()) * ratio).toSize()));
+  const QRect pixels((QPointF(r.topLeft()) * ratio).toPoint(), (QSizeF(r.size()) * ratio).toSize());
+  const QImage& from = *s.image;
+  if (from.depth() == 32 && from.rect().contains(pixels) &&
+      !(dest && dest->constBits() == from.constBits()))
+    *out = QImage(from.constScanLine(pixels.top()) + static_cast<size_t>(pixels.left()) * 4,
+                  pixels.width(), pixels.height(), from.bytesPerLine(), from.format());
+  else
+    *out = from.copy(pixels);
   out->setDevicePixelRatio(ratio);
   return true;
 }
@@ -612,7 +621,8 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
   QPainter::CompositionMode mode = SourceMode(rop, &sourceRop);
   if (!sourceRop) return PatternOperation(p, target, rop) ? TRUE : FALSE;
   QImage src;
-  if (!SourceImage(source, sx, sy, sourceWidth, sourceHeight, &src)) return FALSE;
+  if (!SourceImage(source, sx, sy, sourceWidth, sourceHeight, CanvasOf(p.dc())->image, &src))
+    return FALSE;
   if (rop == SRCCOPY && CopyPixels(*CanvasOf(p.dc()), target, src)) return TRUE;
   if (p.surface().printerPainter) {
     if (rop != SRCCOPY && rop != SRCAND) return FALSE;

@@ -145,6 +145,29 @@ TEST_F(Gdi, APlainCopyKeepsToTheAreaWithoutAPainter) {
   DeleteObject(red);
 }
 
+// A blit reads its source as it was before the blit: from another bitmap where the pixels lie
+// (an area inside it, at its offset), within one image as if copied first, however the areas
+// overlap.
+TEST_F(Gdi, ABlitReadsItsSourceAsItWasBeforeIt) {
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 8, 8);
+  SelectObject(mem, bitmap);
+  RECT all{0, 0, 8, 8};
+  FillRect(mem, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  SetPixel(mem, 6, 5, RGB(0, 0, 255));
+  BitBlt(dc, 30, 30, 3, 3, mem, 5, 4, SRCCOPY);
+  EXPECT_EQ(GetPixel(dc, 31, 31), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(dc, 30, 30), RGB(255, 255, 255));
+
+  for (int y = 0; y < 10; ++y)
+    SetPixel(dc, 5, y, RGB(20 * y, 0, 0));
+  BitBlt(dc, 5, 3, 1, 10, dc, 5, 0, SRCCOPY);  // three rows down, over itself
+  for (int y = 0; y < 10; ++y)
+    EXPECT_EQ(GetPixel(dc, 5, y + 3), RGB(20 * y, 0, 0)) << y;
+  DeleteDC(mem);
+  DeleteObject(bitmap);
+}
+
 TEST_F(Gdi, PatternBrushTilesItsBitmap) {
   HDC mem = CreateCompatibleDC(dc);
   HBITMAP bitmap = CreateCompatibleBitmap(dc, 2, 2);
