@@ -258,6 +258,12 @@ void MakeDirectories(const std::string& path) {
 // Windows-1252 text of a locale string in the locale's own character set; empty when the text
 // has no such form.
 std::string ToWindows1252(const char* text, locale_t locale) {
+  // ASCII is itself in every locale's character set and in Windows-1252: no converter is loaded
+  // for it (the "," and "." of most locales).
+  const size_t length = std::strlen(text);
+  if (length < 64 &&
+      std::all_of(text, text + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return text;
   iconv_t convert = iconv_open("WINDOWS-1252//TRANSLIT", nl_langinfo_l(CODESET, locale));
   if (convert == reinterpret_cast<iconv_t>(-1)) return "";
   std::string in(text);

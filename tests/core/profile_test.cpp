@@ -12,7 +12,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <string>
 
 #include "file_fixtures.h"
 
@@ -393,6 +396,12 @@ TEST_F(ProfileTest, ConfigurationDirectory) {
   }
 }
 
+bool Mapped(const char* name) {
+  std::ifstream maps("/proc/self/maps");
+  const std::string all{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
+  return all.find(name) != std::string::npos;
+}
+
 std::string Intl(const char* key, const char* fallback = "?") {
   char buffer[16];
   GetProfileString("intl", key, fallback, buffer, sizeof buffer);
@@ -416,6 +425,7 @@ TEST_F(ProfileTest, IntlSettingsFallBackToTheLocale) {
     ScopedEnvironment locale("LC_ALL", german.Name());
     EXPECT_EQ(Intl("sThousand"), ".");
     EXPECT_EQ(Intl("sDecimal"), ",");
+    EXPECT_FALSE(Mapped("/gconv/CP1252.so")) << "ASCII answers load no converter";
     EXPECT_EQ(Intl("sCurrency"), "\x80");  // the euro sign in Windows-1252
     char buffer[8];
     GetProfileString("windows", "sDecimal", "none", buffer, sizeof buffer);
