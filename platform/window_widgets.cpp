@@ -12,6 +12,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/menus_internal.h"
 #include "platform/message_loop_internal.h"
@@ -48,6 +50,31 @@ void CopyImageTo(QPainter& p, const QImage& image, const QRegion& region, QPoint
   for (const QRect& r : region)
     p.drawImage(r.translated(offset), image,
                 QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+}
+
+// The same copy, row by row and without a painter, where the window's image is opaque 32-bit RGB
+// and the store a 32-bit image of one pixel per unit (the X server's shared memory, as a rule):
+// each pixel goes over as it is, opaque as a painter would draw it.
+bool CopyRowsTo(QPaintDevice* device, const QImage& image, const QRegion& inStore, QPoint offset) {
+  if (!device || device->devType() != QInternal::Image) return false;
+  auto* store = static_cast<QImage*>(device);
+  const QImage::Format f = store->format();
+  if (image.format() != QImage::Format_RGB32 ||
+      (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 &&
+       f != QImage::Format_ARGB32_Premultiplied) ||
+      !store->isDetached() || store->devicePixelRatio() != 1.0 || image.devicePixelRatio() != 1.0)
+    return false;
+  const QRegion area = inStore & image.rect().translated(offset);
+  for (const QRect& r : area) {
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      auto* to = reinterpret_cast<uint32_t*>(store->scanLine(y)) + r.left();
+      const auto* from = reinterpret_cast<const uint32_t*>(image.constScanLine(y - offset.y())) +
+                         (r.left() - offset.x());
+      for (int k = 0; k < r.width(); ++k)
+        to[k] = from[k] | 0xFF000000u;
+    }
+  }
+  return true;
 }
 
 // Whether a control that Qt paints itself lies in the region (in the top-level client area, where
@@ -193,10 +220,19 @@ class FrameWidget : public QWidget {
 
 namespace {
 
+// Asked at every push: found once for each application object.
 xcb_connection_t* XConnection() {
-  if (!qApp || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
+  static const QCoreApplication* foundFor = nullptr;
+  static xcb_connection_t* connection = nullptr;
+  if (qApp != foundFor) {
+    foundFor = qApp;
+    connection = nullptr;
+    if (qApp && QGuiApplication::platformName() == QLatin1String("xcb")) {
+      auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+      connection = x11 ? x11->connection() : nullptr;
+    }
+  }
+  return connection;
 }
 
 void ForgetPushMarker(WindowRecord* w) {
@@ -251,7 +287,7 @@ Presented PresentNow(WindowRecord* w, const QRegion& region, bool mayDefer) {
   if (unread && mayDefer) return Presented::kDeferred;
   const bool open = !x || w->unsettled.isEmpty() || unread;
   if (open) store->beginPaint(inStore);
-  {
+  if (!CopyRowsTo(store->paintDevice(), w->image, inStore, offset)) {
     QPainter p(store->paintDevice());
     p.setClipRegion(inStore);
     CopyImageTo(p, w->image, region, offset);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "platform/test_hooks.h"
 #include "platform/window_internal.h"
@@ -95,6 +96,51 @@ TEST_F(Presenting, ACopyOverAnUnreadPushWaitsForTheServerWithoutARoundTrip) {
   EXPECT_EQ(pixel & 0xFFFFFF, 0xFFFFFFu);
   std::free(image);
   xcb_disconnect(other);
+}
+
+// The colour the X server shows at a point of a window's client area.
+uint32_t ScreenPixel(xcb_connection_t* x, HWND hwnd, QPoint at) {
+  platform_internal::WindowRecord* w = platform_internal::Win(hwnd);
+  const QPoint inTop = w->widget->mapTo(w->widget->window(), at);
+  xcb_get_image_reply_t* image =
+      xcb_get_image_reply(x,
+                          xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                                        static_cast<xcb_drawable_t>(w->widget->window()->winId()),
+                                        inTop.x(), inTop.y(), 1, 1, 0xFFFFFFFF),
+                          nullptr);
+  uint32_t pixel = 0;
+  if (image) std::memcpy(&pixel, xcb_get_image_data(image), sizeof pixel);
+  std::free(image);
+  return pixel & 0xFFFFFF;
+}
+
+// A push copies the drawn area, and only it, to where the client area lies in the window below
+// its menu bar.
+TEST_F(Presenting, APushLandsWhereTheClientAreaLies) {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) GTEST_SKIP() << "not on X";
+  HMENU menu = CreateMenu();
+  AppendMenu(menu, MF_STRING, 1, "&File");
+  SetMenu(hwnd, menu);
+  platform_test::PumpMessages();
+  ASSERT_GT(platform_internal::Win(hwnd)
+                ->widget->mapTo(platform_internal::Win(hwnd)->widget->window(), QPoint())
+                .y(),
+            0);
+  HDC dc = GetDC(hwnd);
+  RECT all{0, 0, 100, 80};
+  FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  RECT black{20, 20, 60, 50};
+  FillRect(dc, &black, HBRUSH(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(hwnd, dc);
+  platform_internal::PresentDrawn(false);
+  platform_internal::SettlePresented();
+  const std::pair<QPoint, uint32_t> pixels[] = {
+      {{20, 20}, 0x000000}, {{59, 49}, 0x000000}, {{19, 20}, 0xFFFFFF},
+      {{60, 49}, 0xFFFFFF}, {{20, 19}, 0xFFFFFF}, {{59, 50}, 0xFFFFFF},
+  };
+  for (const auto& [at, colour] : pixels)
+    EXPECT_EQ(ScreenPixel(x11->connection(), hwnd, at), colour) << at.x() << "," << at.y();
 }
 
 // Letting the screen read a push waits for the answer to the request sent after it: settling
