@@ -349,34 +349,37 @@ int GetDeviceCaps(HDC hdc, int index) {
     }
     return 0;
   }
+  // Each answer asks the screen only for what it needs: a key's face asks for the colours as it
+  // is drawn.
   QScreen* screen = QGuiApplication::primaryScreen();
-  QRect geometry = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-  int dpiX = screen ? qRound(screen->logicalDotsPerInchX()) : 96;
-  int dpiY = screen ? qRound(screen->logicalDotsPerInchY()) : 96;
-  int depth = screen ? screen->depth() : 24;
+  auto geometry = [screen] { return screen ? screen->geometry() : QRect(0, 0, 1024, 768); };
+  auto dpiX = [screen] { return screen ? qRound(screen->logicalDotsPerInchX()) : 96; };
+  auto dpiY = [screen] { return screen ? qRound(screen->logicalDotsPerInchY()) : 96; };
+  auto depth = [screen] { return screen ? screen->depth() : 24; };
   auto overridden = [](int value, int fallback) { return value > 0 ? value : fallback; };
   switch (index) {
     case HORZRES:
-      return overridden(ScreenCapsOverride(HORZRES), geometry.width());
+      return overridden(ScreenCapsOverride(HORZRES), geometry().width());
     case VERTRES:
-      return overridden(ScreenCapsOverride(VERTRES), geometry.height());
+      return overridden(ScreenCapsOverride(VERTRES), geometry().height());
     case LOGPIXELSX:
-      return dpiX;
+      return dpiX();
     case LOGPIXELSY:
-      return dpiY;
+      return dpiY();
     case HORZSIZE:
-      return geometry.width() * 254 / (dpiX * 10);
+      return geometry().width() * 254 / (dpiX() * 10);
     case VERTSIZE:
-      return geometry.height() * 254 / (dpiY * 10);
+      return geometry().height() * 254 / (dpiY() * 10);
     case NUMCOLORS: {
-      int real = depth >= 15 ? 32767 : (1 << depth);
-      return overridden(ScreenCapsOverride(NUMCOLORS), real);
+      if (const int colours = ScreenCapsOverride(NUMCOLORS); colours > 0) return colours;
+      const int bits = depth();
+      return bits >= 15 ? 32767 : (1 << bits);
     }
     case BITSPIXEL: {
       int colors = ScreenCapsOverride(NUMCOLORS);
       if (colors == 2) return 1;
       if (colors > 0 && colors <= 16) return 4;
-      return depth;
+      return depth();
     }
     case PLANES:
       return 1;
