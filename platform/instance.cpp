@@ -7,6 +7,7 @@
 // to the top) reach the first copy's windows through the socket. The socket is a plain Unix
 // stream socket watched by the program's event loop: one request line, one answer line.
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -391,6 +392,9 @@ int RunWinMain(int argc, char** argv, WINMAIN winMain) {
   QGuiApplication::setDesktopFileName(QStringLiteral(NUMIRA_APP_ID));
   InstallInputFilter();
   InstallSessionEnd();
+  // The program's thread wakes to the microsecond: its waits are short and seen (a typed key
+  // shows pressed for 50 ms), and the kernel's default slack would add up to 50 us to each.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   Start();
   std::string commandLine;
   for (int k = 1; k < argc; ++k) {
