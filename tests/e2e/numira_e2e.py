@@ -635,11 +635,16 @@ OPTIONS_MENU = (153, 9)
 HELP_MENU = (205, 9)
 
 
-def visible_named(d, title):
-    """The visible windows named exactly `title`, found among all of them: xdotool's search by
-    the name misses the splash, whose name comes from the program's."""
+def visible_titles(d):
+    """The names of the visible windows, from one listing of them all: xdotool's search by the
+    name misses the splash, whose name comes from the program's."""
     listed = d.run("xdotool", "search", "--onlyvisible", "--name", ".*").stdout.split()
-    return [w for w in listed if d.run("xdotool", "getwindowname", w).stdout.rstrip("\n") == title]
+    return [(w, d.run("xdotool", "getwindowname", w).stdout.rstrip("\n")) for w in listed]
+
+
+def visible_named(d, title):
+    """The visible windows named exactly `title`."""
+    return [w for w, name in visible_titles(d) if name == title]
 
 
 def splash_about(d):
@@ -648,10 +653,15 @@ def splash_about(d):
     p = d.start(d.numira)
     first = {}
     deadline = time.monotonic() + 15
+    # Both are looked for in one listing at a time: looked for one after the other, the splash
+    # could be missed in a listing taken just before it showed, and the main window found in
+    # the next one, as it shows a moment later.
     while "Numira" not in first and time.monotonic() < deadline:
+        seen = time.monotonic()
+        names = {name for _, name in visible_titles(d)}
         for title in ("numira", "Numira"):
-            if title not in first and visible_named(d, title):
-                first[title] = time.monotonic()
+            if title not in first and title in names:
+                first[title] = seen
         time.sleep(0.02)
     check("numira" in first, "no splash window appeared")
     check("Numira" in first, "no main window appeared")
