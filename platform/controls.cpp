@@ -109,7 +109,10 @@ void MakeControlWidget(WindowRecord* w, ControlKind kind) {
   }
   w->widget = widget;
   w->qtPainted = true;
-  if (WindowRecord* top = TopOf(w->handle); top && top != w) ++top->qtControls;
+  if (WindowRecord* top = TopOf(w->handle); top && top != w) {
+    ++top->qtControls;
+    LeaveStore(top, true);  // Qt paints the control into its store, over the window's pixels
+  }
   w->widget->setGeometry(w->rect);
   w->widget->setEnabled(w->enabled);
   if (w->visible) w->widget->show();

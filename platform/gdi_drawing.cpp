@@ -22,7 +22,9 @@ bool Resolve(DeviceContext* dc, DcCanvas* s) {
   switch (dc->kind) {
     case DcKind::Window: {
       WindowRecord* top = TopOf(dc->hwnd);
-      if (!top || top->image.isNull()) return false;
+      if (!top) return false;
+      DrawIntoStore(top);
+      if (top->image.isNull()) return false;
       s->image = &top->image;
       s->top = top->handle;
       s->origin = OffsetInTop(dc->hwnd);

@@ -232,6 +232,15 @@ bool ScreenSettled() {
   return true;
 }
 
+void ShareStores(bool share) {
+  platform_internal::ShareStores(share);
+}
+
+bool PixelsInStore(HWND top) {
+  const platform_internal::WindowRecord* w = platform_internal::Win(top);
+  return w && w->storeBits;
+}
+
 int TakeRepaints(HWND top) {
   const int n = Hooks().repaints[top.id];
   Hooks().repaints.erase(top.id);

@@ -49,6 +49,10 @@ int TakeRepaints(HWND top);
 // Whether the screen is known to have read everything pushed to it (SettleScreen): from the
 // server's answer to a request sent after the last push, or from Qt's wait.
 bool ScreenSettled();
+// Whether a top-level window's image is a view into Qt's store of its pixels (one copy of them).
+bool PixelsInStore(HWND top);
+// Whether windows shown from now on take a view into Qt's store (they do unless told otherwise).
+void ShareStores(bool share);
 
 // How many font requests were realised through fontconfig so far.
 int FontRealisations();

@@ -71,7 +71,10 @@ void LayoutFrame(WindowRecord* w) {
   if (w->menuBar) w->menuBar->setGeometry(inside.x(), inside.y(), inside.width(), menuHeight);
   QRect client(inside.x(), inside.y() + menuHeight, std::max(0, inside.width()),
                std::max(0, inside.height() - menuHeight));
-  if (w->widget->geometry() != client) w->widget->setGeometry(client);
+  if (w->widget->geometry() != client) {
+    LeaveStore(w, true);  // the client area moves in the store, or the store is made anew
+    w->widget->setGeometry(client);
+  }
   ClientResized(w);
 }
 
@@ -113,6 +116,7 @@ void ClientResized(WindowRecord* w) {
   const qreal ratio = w->widget->devicePixelRatioF();
   if ((ImageSize(w->image) != s || w->image.devicePixelRatio() != ratio) && s.width() > 0 &&
       s.height() > 0) {
+    LeaveStore(w, true);
     QImage image(s * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);

@@ -104,6 +104,9 @@ struct WindowRecord {
   bool pushMarked = false;
   bool pushRead = false;
   int qtControls = 0;  // top-level windows: the controls within that Qt paints itself
+  // Top-level windows on X: `image` is a view into Qt's store of the window's pixels, whose image
+  // starts at `storeBits`; the window then keeps one copy of its pixels (see ShareStore).
+  const uchar* storeBits = nullptr;
   int16_t sentWidth = -1, sentHeight = -1;  // the size of the last WM_SIZE
   // Top-level windows: the window manager's frame around the Qt window, as last seen while it
   // showed, and the outer size asked for before the frame was known (the client gets that size
@@ -164,6 +167,18 @@ void PresentDrawn(bool now, bool mayDefer = false);
 // before then, with `mayDefer`, a region the server may still be reading is left (kDeferred).
 enum class Presented { kShown, kNoStore, kDeferred };
 Presented PresentNow(WindowRecord* w, const QRegion& region, bool mayDefer = false);
+// One copy of a top-level window's pixels. On X, Qt's store of them is memory shared with the
+// server; once it is there, at the window's size, ShareStore makes the window's image a view into
+// it, where the layer draws. A window the store no longer holds (Qt makes its store anew when the
+// window changes size or scale) takes an image of its own again: with the pixels of the view
+// where the change is seen coming (`keepPixels`), or drawn again otherwise. Before drawing into
+// a view, DrawIntoStore waits for the server to have read the last push, as Qt waits before it
+// paints its store, so that the screen never shows a drawing half made.
+void ShareStore(WindowRecord* w);
+void ShareStores(bool share);  // for tests: whether windows take views into their stores
+void LeaveStore(WindowRecord* w, bool keepPixels);
+void CheckStore(WindowRecord* w);
+void DrawIntoStore(WindowRecord* w);
 // Lets Qt wait now, rather than at the next copy, until the screen has read the pixels copied
 // last (Qt's store of a window's pixels may be memory shared with the X server).
 void SettlePresented();

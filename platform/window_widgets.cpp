@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/gdi_internal.h"
 #include "platform/menus_internal.h"
 #include "platform/message_loop_internal.h"
 #include "platform/test_hooks_internal.h"
@@ -109,9 +110,13 @@ class ClientWidget : public QWidget {
   void paintEvent(QPaintEvent* event) override {
     if (!top_) return;
     WindowRecord* w = Win(hwnd_);
-    if (!w || w->image.isNull()) return;
-    QPainter p(this);
-    CopyImageTo(p, w->image, event->rect(), QPoint());
+    if (!w) return;
+    CheckStore(w);
+    if (w->image.isNull()) return;
+    if (!w->storeBits) {  // a view into the store is in it already
+      QPainter p(this);
+      CopyImageTo(p, w->image, event->rect(), QPoint());
+    }
     NoteShown(hwnd_, event->region(), true);
   }
   void resizeEvent(QResizeEvent*) override {
@@ -170,6 +175,7 @@ class FrameWidget : public QWidget {
   }
   void resizeEvent(QResizeEvent*) override {
     if (WindowRecord* w = Win(hwnd_)) {
+      LeaveStore(w, true);  // Qt makes its store anew at its next paint
       LayoutFrame(w);
       FrameChanged(w);
     }
@@ -278,6 +284,8 @@ Presented PresentNow(WindowRecord* w, const QRegion& region, bool mayDefer) {
   const QPoint offset = client->mapTo(top, QPoint());
   const QRegion inStore = region.translated(offset) & QRect(QPoint(), store->size());
   if (inStore.isEmpty()) return Presented::kShown;
+  CheckStore(w);
+  ShareStore(w);
   xcb_connection_t* x = XConnection();
   // Opening the store waits for the server to have read what was pushed (a round trip). Once the
   // server has answered the request sent after the last push, or where nothing unread lies, the
@@ -285,14 +293,16 @@ Presented PresentNow(WindowRecord* w, const QRegion& region, bool mayDefer) {
   const bool unread =
       !w->unsettled.isEmpty() && !ServerHasRead(w, x) && w->unsettled.intersects(inStore);
   if (unread && mayDefer) return Presented::kDeferred;
-  const bool open = !x || w->unsettled.isEmpty() || unread;
-  if (open) store->beginPaint(inStore);
-  if (!CopyRowsTo(store->paintDevice(), w->image, inStore, offset)) {
-    QPainter p(store->paintDevice());
-    p.setClipRegion(inStore);
-    CopyImageTo(p, w->image, region, offset);
+  if (!w->storeBits) {  // a view into the store has drawn there already
+    const bool open = !x || w->unsettled.isEmpty() || unread;
+    if (open) store->beginPaint(inStore);
+    if (!CopyRowsTo(store->paintDevice(), w->image, inStore, offset)) {
+      QPainter p(store->paintDevice());
+      p.setClipRegion(inStore);
+      CopyImageTo(p, w->image, region, offset);
+    }
+    if (open) store->endPaint();
   }
-  if (open) store->endPaint();
   store->flush(inStore, top->windowHandle());
   // What the server has read needs no wait any more: only the pushes since count.
   if (w->pushRead) w->unsettled = QRegion();
@@ -339,6 +349,104 @@ void SettlePresented() {
     w->unsettled = QRegion();
     ForgetPushMarker(w);
   }
+}
+
+namespace {
+
+// The image of a top-level window's store that the window's image can be a view into: on X, an
+// opaque 32-bit image of the window's size at its scale, for a window none of whose pixels Qt
+// paints over (a control of Qt's own would draw into the view).
+QImage* ShareableStore(WindowRecord* w) {
+  QWidget* client = w->widget;
+  QWidget* top = client ? client->window() : nullptr;
+  QBackingStore* store = top ? top->backingStore() : nullptr;
+  if (!store || w->parent || w->qtControls > 0 || !XConnection() || !top->windowHandle() ||
+      top->windowHandle()->format().hasAlpha() || store->size() != top->size())
+    return nullptr;
+  QPaintDevice* device = store->paintDevice();
+  if (!device || device->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  const QImage::Format f = image->format();
+  if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied) ||
+      image->devicePixelRatio() != client->devicePixelRatioF() ||
+      image->size() != (QSizeF(top->size()) * image->devicePixelRatio()).toSize())
+    return nullptr;
+  return image;
+}
+
+// Where the client area's pixels start in the store's image, in its pixels.
+QPoint ViewOffset(WindowRecord* w, const QImage& store) {
+  const QPoint offset = w->widget->mapTo(w->widget->window(), QPoint());
+  return (QPointF(offset) * store.devicePixelRatio()).toPoint();
+}
+
+}  // namespace
+
+namespace {
+bool storesShared = true;
+}  // namespace
+
+void ShareStores(bool share) {
+  storesShared = share;
+}
+
+void ShareStore(WindowRecord* w) {
+  if (!storesShared || w->storeBits || w->image.isNull() ||
+      w->image.format() != QImage::Format_RGB32)
+    return;
+  QImage* store = ShareableStore(w);
+  if (!store || !store->isDetached() || store->devicePixelRatio() != w->image.devicePixelRatio())
+    return;
+  const QPoint at = ViewOffset(w, *store);
+  if (!store->rect().contains(QRect(at, w->image.size()))) return;
+  for (int y = 0; y < w->image.height(); ++y) {
+    auto* to = reinterpret_cast<uint32_t*>(store->scanLine(at.y() + y)) + at.x();
+    const auto* from = reinterpret_cast<const uint32_t*>(w->image.constScanLine(y));
+    for (int k = 0; k < w->image.width(); ++k)
+      to[k] = from[k] | 0xFF000000u;
+  }
+  QImage view(store->scanLine(at.y()) + static_cast<size_t>(at.x()) * 4, w->image.width(),
+              w->image.height(), store->bytesPerLine(), QImage::Format_RGB32);
+  view.setDevicePixelRatio(w->image.devicePixelRatio());
+  ForgetCanvasesOn(&w->image, HWND());  // their painters are on the image being replaced
+  w->image = view;
+  w->storeBits = store->constBits();
+  // Qt leaves an opaque widget's pixels as they are when it repaints the window.
+  w->widget->setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+void LeaveStore(WindowRecord* w, bool keepPixels) {
+  if (!w->storeBits) return;
+  QImage own;
+  if (keepPixels) {
+    own = w->image.copy();
+  } else {
+    own = QImage(w->image.size(), QImage::Format_RGB32);
+    own.fill(Qt::white);
+  }
+  own.setDevicePixelRatio(w->image.devicePixelRatio());
+  ForgetCanvasesOn(&w->image, HWND());
+  w->image = own;
+  w->storeBits = nullptr;
+  if (w->widget) w->widget->setAttribute(Qt::WA_OpaquePaintEvent, false);
+  if (!keepPixels) InvalidateRect(w->handle, nullptr, TRUE);
+}
+
+void CheckStore(WindowRecord* w) {
+  if (!w->storeBits) return;
+  QImage* store = ShareableStore(w);
+  const bool holds = store && store->constBits() == w->storeBits &&
+                     w->image.constBits() == store->constScanLine(ViewOffset(w, *store).y()) +
+                                                 static_cast<size_t>(ViewOffset(w, *store).x()) * 4;
+  // Qt made its store anew unseen: the view's pixels went with the old one.
+  if (!holds) LeaveStore(w, false);
+}
+
+void DrawIntoStore(WindowRecord* w) {
+  CheckStore(w);
+  if (!w->storeBits || !w->pushMarked) return;
+  xcb_connection_t* x = XConnection();
+  if (x && !ServerHasRead(w, x)) AwaitPushMarker(w);
 }
 
 void MakeClientWidget(WindowRecord* w) {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -46,14 +47,33 @@ unsigned NextRequest(xcb_connection_t* x) {
   return cookie.sequence + 1;
 }
 
-// A push the screen may still be reading is not drawn over while a program runs: the next copy
-// waits for the server's answer instead of a round trip, and then reaches the screen. The
-// server is held by another client meanwhile, so a round trip here would never end.
+// The colour the X server shows at a point of a window's client area.
+uint32_t ScreenPixel(xcb_connection_t* x, HWND hwnd, QPoint at) {
+  platform_internal::WindowRecord* w = platform_internal::Win(hwnd);
+  const QPoint inTop = w->widget->mapTo(w->widget->window(), at);
+  xcb_get_image_reply_t* image =
+      xcb_get_image_reply(x,
+                          xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                                        static_cast<xcb_drawable_t>(w->widget->window()->winId()),
+                                        inTop.x(), inTop.y(), 1, 1, 0xFFFFFFFF),
+                          nullptr);
+  uint32_t pixel = 0;
+  if (image) std::memcpy(&pixel, xcb_get_image_data(image), sizeof pixel);
+  std::free(image);
+  return pixel & 0xFFFFFF;
+}
+
+// A push the screen may still be reading is not drawn over while a program runs: in a window
+// that keeps an image of its own (one with a control Qt paints, or where Qt's store is not
+// shared memory), the next copy waits for the server's answer instead of a round trip, and then
+// reaches the screen. The server is held by another client meanwhile, so a round trip here would
+// never end.
 TEST_F(Presenting, ACopyOverAnUnreadPushWaitsForTheServerWithoutARoundTrip) {
   auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
   if (!x11) GTEST_SKIP() << "not on X";
   platform_internal::WindowRecord* w = platform_internal::Win(hwnd);
   ASSERT_TRUE(w && w->widget);
+  platform_test::ShareStores(false);
   // Nothing pushed is left unread, Qt's own pushes included.
   Draw(GRAY_BRUSH);
   platform_internal::PresentDrawn(false);
@@ -81,6 +101,8 @@ TEST_F(Presenting, ACopyOverAnUnreadPushWaitsForTheServerWithoutARoundTrip) {
   }
   EXPECT_EQ(platform_test::TakeShown(hwnd).size(), 1u);
   EXPECT_FALSE(platform_test::ScreenSettled());  // copied without Qt's wait
+  EXPECT_FALSE(platform_test::PixelsInStore(hwnd));
+  platform_test::ShareStores(true);
 
   // The screen shows the second drawing.
   const QPoint at = w->widget->mapTo(w->widget->window(), QPoint(40, 35));
@@ -96,22 +118,6 @@ TEST_F(Presenting, ACopyOverAnUnreadPushWaitsForTheServerWithoutARoundTrip) {
   EXPECT_EQ(pixel & 0xFFFFFF, 0xFFFFFFu);
   std::free(image);
   xcb_disconnect(other);
-}
-
-// The colour the X server shows at a point of a window's client area.
-uint32_t ScreenPixel(xcb_connection_t* x, HWND hwnd, QPoint at) {
-  platform_internal::WindowRecord* w = platform_internal::Win(hwnd);
-  const QPoint inTop = w->widget->mapTo(w->widget->window(), at);
-  xcb_get_image_reply_t* image =
-      xcb_get_image_reply(x,
-                          xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                                        static_cast<xcb_drawable_t>(w->widget->window()->winId()),
-                                        inTop.x(), inTop.y(), 1, 1, 0xFFFFFFFF),
-                          nullptr);
-  uint32_t pixel = 0;
-  if (image) std::memcpy(&pixel, xcb_get_image_data(image), sizeof pixel);
-  std::free(image);
-  return pixel & 0xFFFFFF;
 }
 
 // A push copies the drawn area, and only it, to where the client area lies in the window below
@@ -141,6 +147,66 @@ TEST_F(Presenting, APushLandsWhereTheClientAreaLies) {
   };
   for (const auto& [at, colour] : pixels)
     EXPECT_EQ(ScreenPixel(x11->connection(), hwnd, at), colour) << at.x() << "," << at.y();
+}
+
+// A window whose pixels are all its own keeps one copy of them: its image is a view into Qt's
+// store once that is there. Qt's repaint of the window leaves them, a change of size keeps them,
+// and what is drawn after it reaches the screen.
+TEST_F(Presenting, AWindowKeepsOneCopyOfItsPixels) {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) GTEST_SKIP() << "not on X";
+  xcb_connection_t* x = x11->connection();
+  Draw(BLACK_BRUSH);
+  platform_internal::PresentDrawn(false);
+  platform_internal::SettlePresented();
+  ASSERT_TRUE(platform_test::PixelsInStore(hwnd));
+  platform_internal::Win(hwnd)->frame->repaint();
+  EXPECT_EQ(ScreenPixel(x, hwnd, QPoint(40, 35)), 0x000000u) << "Qt's repaint";
+
+  MoveWindow(hwnd, 10, 10, 320, 260, TRUE);
+  platform_test::PumpMessages();
+  HDC dc = GetDC(hwnd);
+  RECT grown{250, 180, 270, 200};
+  FillRect(dc, &grown, HBRUSH(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(hwnd, dc);
+  platform_internal::PresentDrawn(false);
+  platform_internal::SettlePresented();
+  EXPECT_TRUE(platform_test::PixelsInStore(hwnd));
+  EXPECT_EQ(ScreenPixel(x, hwnd, QPoint(260, 190)), 0x000000u) << "drawn after growing";
+  EXPECT_EQ(ScreenPixel(x, hwnd, QPoint(40, 35)), 0x000000u) << "kept as it grew";
+}
+
+// Drawing over a push the server may still be reading waits for the server's answer to the
+// request sent after it, as Qt waits before it paints its store: the screen never reads a
+// drawing half made. The server is held by another client until a second thread lets it go.
+TEST_F(Presenting, DrawingOverAnUnreadPushWaitsForTheServer) {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) GTEST_SKIP() << "not on X";
+  Draw(GRAY_BRUSH);
+  platform_internal::PresentDrawn(false);
+  platform_internal::SettlePresented();
+  ASSERT_TRUE(platform_test::PixelsInStore(hwnd));
+  xcb_connection_t* other = xcb_connect(qgetenv("DISPLAY").constData(), nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(other));
+  xcb_grab_server(other);
+  std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+  Draw(BLACK_BRUSH);  // the gray push has been read: no wait
+  platform_internal::PresentDrawn(false, true);
+
+  std::atomic<bool> letGo{false};
+  std::thread releaser([other, &letGo] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    letGo = true;
+    xcb_ungrab_server(other);
+    xcb_flush(other);
+  });
+  Draw(WHITE_BRUSH);
+  EXPECT_TRUE(letGo) << "drawn while the server could still read the black push";
+  releaser.join();
+  platform_internal::PresentDrawn(false);
+  platform_internal::SettlePresented();
+  EXPECT_EQ(ScreenPixel(other, hwnd, QPoint(40, 35)), 0xFFFFFFu);
+  xcb_disconnect(other);
 }
 
 // Letting the screen read a push waits for the answer to the request sent after it: settling
