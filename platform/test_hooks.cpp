@@ -208,6 +208,10 @@ void SetQtPassInterval(int microseconds) {
   platform_internal::SetQtPassInterval(microseconds);
 }
 
+void SetQtPollSpacing(int microseconds) {
+  platform_internal::SetQtPollSpacing(microseconds);
+}
+
 void RecordShown() {
   Hooks().recordShown = true;
   Hooks().shown.clear();

@@ -59,9 +59,11 @@ int FamilyMatches();
 int PaintersBegun();
 
 // How many full passes through Qt's event loop PeekMessage and WaitMessage have made, and how
-// long PeekMessage may go without one when Qt has nothing new (1000 microseconds by default).
+// long PeekMessage may go without one when Qt has nothing new (1000 microseconds by default),
+// and how long it may go without polling what Qt polls (50 microseconds by default).
 int QtPasses();
 void SetQtPassInterval(int microseconds);
+void SetQtPollSpacing(int microseconds);
 
 // Dispatches queued messages (and paints) until the queue is empty; answers how many.
 int PumpMessages();

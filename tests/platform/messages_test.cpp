@@ -219,9 +219,11 @@ TEST_F(Messages, PostedMessagesCarryThePointerOfTheLastPointerEvent) {
 }
 
 // A look at an empty queue passes through Qt's loop only when Qt has something new (or a timer
-// may be due); what Qt was given since its last pass is still a message at the very next look.
+// may be due); what Qt was given since its last pass is a message at the first look once the
+// poll spacing is up, and what the program posts is one at the very next look.
 TEST_F(Messages, ALookAtTheQueueSeesWhatQtWasGivenSinceItsLastPass) {
   platform_test::SetQtPassInterval(600 * 1000 * 1000);  // no pass for the time alone
+  platform_test::SetQtPollSpacing(0);
   MSG m;
   for (int k = 0; k < 5; ++k)
     PeekMessage(&m, HWND(), 0, 0, PM_NOREMOVE);
@@ -229,6 +231,12 @@ TEST_F(Messages, ALookAtTheQueueSeesWhatQtWasGivenSinceItsLastPass) {
   for (int k = 0; k < 10; ++k)
     EXPECT_FALSE(PeekMessage(&m, HWND(), 0, 0, PM_NOREMOVE));
   EXPECT_EQ(platform_test::QtPasses(), passes) << "Qt had nothing new: no pass through it";
+
+  // While Qt's descriptors are not polled, a message the program posts is there at once.
+  platform_test::SetQtPollSpacing(600 * 1000 * 1000);
+  PostMessage(hwnd, kThree, 0, 0);
+  EXPECT_TRUE(PeekMessage(&m, hwnd, kThree, kThree, PM_REMOVE));
+  EXPECT_EQ(platform_test::QtPasses(), passes);
 
   const HWND h = hwnd;
   auto postThroughQt = [h] {
@@ -244,9 +252,13 @@ TEST_F(Messages, ALookAtTheQueueSeesWhatQtWasGivenSinceItsLastPass) {
       {"an event posted from another thread", [&] { std::thread(postThroughQt).join(); }},
   };
   for (const auto& c : cases) {
+    platform_test::SetQtPollSpacing(600 * 1000 * 1000);
     c.deliver();
+    EXPECT_FALSE(PeekMessage(&m, hwnd, kOne, kOne, PM_REMOVE)) << c.what << ": not yet polled";
+    platform_test::SetQtPollSpacing(0);
     EXPECT_TRUE(PeekMessage(&m, hwnd, kOne, kOne, PM_REMOVE)) << c.what;
   }
+  platform_test::SetQtPollSpacing(50);
 
   // A timer is served by the pass made when the interval is up.
   platform_test::SetQtPassInterval(1000);
