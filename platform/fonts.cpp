@@ -315,10 +315,12 @@ HFONT WindowFont(WindowRecord* w) {
   return HFONT(GetStockObject(SYSTEM_FONT));
 }
 
-QFont QtFontFor(HFONT font, HDC) {
+const QFont& QtFontFor(HFONT font, HDC) {
   FontData* fd = FontOf(font);
   if (!fd) fd = FontOf(HFONT(GetStockObject(SYSTEM_FONT)));
-  return fd ? fd->qfont() : QFont();
+  if (fd) return fd->qfont();
+  static const QFont none;
+  return none;
 }
 
 TEXTMETRIC MetricsOf(HFONT font, HDC hdc) {
@@ -360,11 +362,14 @@ TEXTMETRIC MetricsOf(HFONT font, HDC hdc) {
 
 namespace {
 
+// The selected font of a context, by reference: measuring and drawing the display's text at
+// every repaint of a running program, a copy of the toolkit's font per call cost more than the
+// measuring.
 struct TextContext {
   DeviceContext* dc = nullptr;
   FontData* font = nullptr;
-  QFont qfont;
   BYTE charSet = ANSI_CHARSET;
+  const QFont& qfont() const { return QtFontFor(dc->state.font, HDC()); }
 };
 
 TextContext TextOf(HDC hdc) {
@@ -373,16 +378,13 @@ TextContext TextOf(HDC hdc) {
   if (!t.dc) return t;
   t.font = FontOf(t.dc->state.font);
   if (!t.font) t.font = FontOf(HFONT(GetStockObject(SYSTEM_FONT)));
-  if (t.font) {
-    t.qfont = t.font->qfont();
-    t.charSet = t.font->charSet;
-  }
+  if (t.font) t.charSet = t.font->charSet;
   return t;
 }
 
 QFontMetrics MetricsFor(const TextContext& t) {
   QPaintDevice* printer = t.dc ? PrinterOf(t.dc) : nullptr;
-  return printer ? QFontMetrics(t.qfont, printer) : QFontMetrics(t.qfont);
+  return printer ? QFontMetrics(t.qfont(), printer) : QFontMetrics(t.qfont());
 }
 
 // Device units to logical units along x and y, for the answers of the measuring calls.
@@ -402,7 +404,7 @@ struct TextLine {
 
 TextLine StripPrefix(const QString& s, bool prefix) {
   TextLine line;
-  if (!prefix) {
+  if (!prefix || !s.contains(QChar('&'))) {
     line.text = s;
     return line;
   }
@@ -432,8 +434,9 @@ QString ExpandTabs(const QString& s) {
   return out;
 }
 
-std::vector<TextLine> LayoutLines(const QString& text, UINT format, const QFontMetrics& m,
-                                  int width) {
+// `metrics` makes the metrics that word wrapping measures with: a single line needs none.
+std::vector<TextLine> LayoutLines(const QString& text, UINT format,
+                                  const std::function<QFontMetrics()>& metrics, int width) {
   bool prefix = !(format & DT_NOPREFIX);
   std::vector<TextLine> lines;
   if (format & DT_SINGLELINE) {
@@ -448,6 +451,7 @@ std::vector<TextLine> LayoutLines(const QString& text, UINT format, const QFontM
   normalised.replace("\r\n", "\n");
   normalised.replace('\r', '\n');
   const QStringList paragraphs = normalised.split('\n');
+  const QFontMetrics m = metrics();
   for (const QString& raw : paragraphs) {
     QString paragraph = (format & DT_EXPANDTABS) ? ExpandTabs(raw) : raw;
     if (!(format & DT_WORDBREAK)) {
@@ -562,17 +566,27 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int count) {
 int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format) {
   TextContext t = TextOf(hdc);
   if (!t.dc || !text || !rect) return 0;
-  QFontMetrics m = MetricsFor(t);
   QString s = ToUnicode(text, count, t.charSet);
-  int lineHeight =
-      m.ascent() + m.descent() + ((format & DT_EXTERNALLEADING) ? std::max(0, m.leading()) : 0);
+  // On the screen the line height comes from the metrics kept with the font.
+  const bool screen = t.font && !PrinterOf(t.dc);
+  int lineHeight;
+  if (screen) {
+    const TEXTMETRIC tm = MetricsOf(t.dc->state.font, hdc);
+    lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
+  } else {
+    QFontMetrics m = MetricsFor(t);
+    lineHeight =
+        m.ascent() + m.descent() + ((format & DT_EXTERNALLEADING) ? std::max(0, m.leading()) : 0);
+  }
   // The rectangle's width in device units, for word wrapping.
   POINT corners[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};
   LPtoDP(hdc, corners, 2);
   int deviceWidth = std::abs(corners[1].x - corners[0].x);
-  std::vector<TextLine> lines = LayoutLines(s, format, m, deviceWidth);
+  std::vector<TextLine> lines = LayoutLines(
+      s, format, [&t] { return MetricsFor(t); }, deviceWidth);
   int total = lineHeight * static_cast<int>(lines.size());
   if (format & DT_CALCRECT) {
+    QFontMetrics m = MetricsFor(t);
     int widest = 0;
     for (const TextLine& l : lines)
       widest = std::max(widest, m.horizontalAdvance(l.text));

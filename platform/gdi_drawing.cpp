@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "platform/gdi_internal.h"
 #include "platform/printing_internal.h"
@@ -370,11 +371,19 @@ bool DrawTextLines(HDC hdc, const QRect& logicalRect, bool clip, UINT format,
     p->setClipRect(r, Qt::IntersectClip);
     if (surface.clipped) visible &= r;
   }
-  p->setFont(QtFontFor(st.font, hdc));
-  QFontMetrics m = p->fontMetrics();
   const FontData* font = p.surface().printerPainter ? nullptr : FontOf(st.font);
+  // The painter's font is set, and its metrics asked, only for what needs them: the glyphs of a
+  // number on the screen are drawn from the raw font and placed by the kept advances.
+  std::optional<QFontMetrics> painterMetrics;
+  auto m = [&]() -> const QFontMetrics& {
+    if (!painterMetrics) {
+      p->setFont(QtFontFor(st.font, hdc));
+      painterMetrics.emplace(p->fontMetrics());
+    }
+    return *painterMetrics;
+  };
   // Fonts are pixel-sized: on the screen the metrics kept with the font are the painter's.
-  const int ascent = font ? MetricsOf(st.font, hdc).tmAscent : m.ascent();
+  const int ascent = font ? MetricsOf(st.font, hdc).tmAscent : m().ascent();
   int y = r.top();
   if (format & DT_SINGLELINE) {
     if (format & DT_VCENTER) {
@@ -386,7 +395,7 @@ bool DrawTextLines(HDC hdc, const QRect& logicalRect, bool clip, UINT format,
   QColor text = ToQColor(st.textColor);
   for (size_t k = 0; k < lines.size(); ++k) {
     const QString& line = lines[k];
-    int width = font ? ScreenTextWidth(*font, line) : m.horizontalAdvance(line);
+    int width = font ? ScreenTextWidth(*font, line) : m().horizontalAdvance(line);
     int x = r.left();
     if (format & DT_CENTER) {
       x = r.left() + (r.width() - width) / 2;
@@ -401,14 +410,15 @@ bool DrawTextLines(HDC hdc, const QRect& logicalRect, bool clip, UINT format,
       if (surface.clipped) DropGlyphsOutside(&run, visible.translated(-origin.toPoint()));
       p->drawGlyphRun(origin, run);
     } else {
+      m();
       p->drawText(QPoint(x, y + ascent), line);
     }
     int u = underlines[k];
     if (u >= 0 && u < line.size()) {
-      int ux = x + m.horizontalAdvance(line.left(u));
-      int uw = m.horizontalAdvance(line.mid(u, 1));
-      int thickness = std::max(1, m.height() / 16);
-      p->fillRect(QRect(ux, y + m.ascent() + 1, uw, thickness), text);
+      int ux = x + m().horizontalAdvance(line.left(u));
+      int uw = m().horizontalAdvance(line.mid(u, 1));
+      int thickness = std::max(1, m().height() / 16);
+      p->fillRect(QRect(ux, y + m().ascent() + 1, uw, thickness), text);
     }
     y += lineHeight;
   }

@@ -186,7 +186,7 @@ HDC MakePrinterDc(std::shared_ptr<PrinterJob> job);
 void FillWithBrush(HDC hdc, const QRect& deviceRect, HBRUSH brush);
 // Font metrics of a font on a device context's device (the printer's resolution for a printer).
 TEXTMETRIC MetricsOf(HFONT font, HDC hdc);
-QFont QtFontFor(HFONT font, HDC hdc);
+const QFont& QtFontFor(HFONT font, HDC hdc);
 // The drawing half of TextOut and DrawText (fonts.cpp lays the lines out): text in the selected
 // font and colours at a logical point, aligned by the text alignment; lines in a logical
 // rectangle, aligned by the DrawText format.
