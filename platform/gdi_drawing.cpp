@@ -92,7 +92,7 @@ class DcPainter {
   explicit DcPainter(HDC hdc) : dc_(Dc(hdc)), c_(CanvasOf(dc_)) {}
   ~DcPainter() {
     if (!p_) return;
-    p_->restore();
+    if (saved_) p_->restore();
     if (c_->top) RefreshTop(Win(c_->top), c_->clipBounds);
   }
   DcPainter(const DcPainter&) = delete;
@@ -105,16 +105,24 @@ class DcPainter {
   }
   QPainter* operator->() { return get(); }
   QPainter* get() {
-    if (!p_) {
-      p_ = PainterOf(dc_, *c_);
-      if (!p_) {
-        static QPainter idle;  // draws nothing: a surface that takes no painter
-        return &idle;
-      }
+    if (!saved_) {
+      if (!Plain()) return Idle();
       p_->save();
+      saved_ = true;
       if (c_->printerPainter) p_->setRenderHint(QPainter::Antialiasing, false);
     }
     return p_;
+  }
+  // The painter for a call that leaves its state as it found it (a fill with a colour on a
+  // window or a bitmap): saving and restoring the state costs more than such a fill. Null when
+  // the surface takes no painter.
+  QPainter* Plain() {
+    if (!p_) p_ = PainterOf(dc_, *c_);
+    return p_;
+  }
+  static QPainter* Idle() {
+    static QPainter idle;  // draws nothing: a surface that takes no painter
+    return &idle;
   }
   DeviceContext* dc() { return dc_; }
   const DcCanvas& surface() const { return *c_; }
@@ -156,6 +164,7 @@ class DcPainter {
   DeviceContext* dc_;
   DcCanvas* c_;
   QPainter* p_ = nullptr;
+  bool saved_ = false;
 };
 
 // The device pixels a shape's fill and stroke may touch: its bounds and the pen's reach.
@@ -445,7 +454,10 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   if (p.Outside(r)) return 1;
   GdiObject* o = Gdi(brush.id);
   if (o && o->kind == GdiKind::Brush && o->brushStyle == GdiObject::BrushStyle::Solid) {
-    p->fillRect(r, ToQColor(o->color));  // the same pixels as the path, without the path
+    // The same pixels as the path, without the path. A printer's painter takes its state from
+    // the call, and is saved.
+    QPainter* plain = p.surface().printerPainter ? p.get() : p.Plain();
+    if (plain) plain->fillRect(r, ToQColor(o->color));
     return 1;
   }
   FillShape(p, brush, RectPath(r));
