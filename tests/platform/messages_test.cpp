@@ -178,6 +178,34 @@ TEST_F(Messages, DestructionSendsDestroyParentFirstAndNcDestroyChildFirst) {
   EXPECT_FALSE(IsWindow(child));
 }
 
+// Invalidating a part of what is already invalid leaves the window's own area as it was, but
+// still reaches a child under that part, and still asks for an erase not yet pending.
+TEST_F(Messages, InvalidatingWithinTheInvalidAreaStillReachesChildrenAndErases) {
+  HWND child = CreateWindow(RecordingClass(), "", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, hwnd,
+                            HMENU(6), HINSTANCE());
+  ASSERT_TRUE(child);
+  platform_test::PumpMessages();
+  const RECT whole{0, 0, 100, 100}, part{5, 5, 40, 40}, away{60, 60, 80, 80};
+  InvalidateRect(hwnd, &whole, FALSE);
+  ValidateRect(child, nullptr);
+  InvalidateRect(hwnd, &part, FALSE);
+  RECT update;
+  EXPECT_TRUE(GetUpdateRect(child, &update, FALSE)) << "the child under the part";
+  EXPECT_EQ(update.right - update.left, 20);
+  EXPECT_TRUE(GetUpdateRect(hwnd, &update, FALSE));
+  EXPECT_EQ(update.right, 100);
+
+  platform_test::PumpMessages();
+  InvalidateRect(hwnd, &whole, FALSE);
+  InvalidateRect(hwnd, &away, TRUE);
+  Recorded().clear();
+  platform_test::PumpMessages();
+  int erased = 0;
+  for (const RecordedMessage& m : Recorded())
+    erased += m.hwnd == hwnd && m.message == WM_ERASEBKGND;
+  EXPECT_EQ(erased, 1) << "the erase asked for within the invalid area";
+}
+
 TEST_F(Messages, KeysBecomeKeyDownAndCharAfterTranslation) {
   SetFocus(hwnd);
   platform_test::PressKey(hwnd, '5', false, false, false, "5");
