@@ -210,7 +210,7 @@ int NumberWidth(const FontData& font, const QString& text) {
 
 }  // namespace
 
-bool NumberGlyphs(const FontData& font, const QString& text, QGlyphRun* run) {
+bool NumberGlyphs(const FontData& font, const QString& text, QGlyphRun* run, const QRect* area) {
   if (text.isEmpty() || font.qfont().underline() || font.qfont().strikeOut()) return false;
   if (NumberWidth(font, text) < 0) return false;
   FontData::Metrics& m = *font.screenMetrics;
@@ -221,20 +221,25 @@ bool NumberGlyphs(const FontData& font, const QString& text, QGlyphRun* run) {
       const QList<quint32> glyph =
           m.raw->isValid() ? m.raw->glyphIndexesForString(QString(QChar(*c))) : QList<quint32>();
       m.glyphs[k] = glyph.size() == 1 ? glyph[0] : 0;
+      if (m.glyphs[k]) m.inks[k] = m.raw->boundingRect(m.glyphs[k]);
     }
   }
   if (!m.raw->isValid()) return false;
+  for (QChar c : text)
+    if (m.glyphs[c.unicode()] == 0) return false;
+  // Antialiasing reaches a pixel beyond a glyph's ink.
+  const QRectF near = area ? QRectF(*area).adjusted(-1, -1, 1, 1) : QRectF();
   QList<quint32> glyphs;
   QList<QPointF> positions;
   glyphs.reserve(text.size());
   positions.reserve(text.size());
   int x = 0;
   for (QChar c : text) {
-    const quint32 glyph = m.glyphs[c.unicode()];
-    if (glyph == 0) return false;
-    glyphs.append(glyph);
-    positions.append(QPointF(x, 0));
+    const QPointF at(x, 0);
     x += m.advances[c.unicode()];
+    if (area && !m.inks[c.unicode()].translated(at).intersects(near)) continue;
+    glyphs.append(m.glyphs[c.unicode()]);
+    positions.append(at);
   }
   run->setRawFont(*m.raw);
   run->setGlyphIndexes(glyphs);

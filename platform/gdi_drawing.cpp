@@ -338,29 +338,6 @@ bool DrawTextAt(HDC hdc, int x, int y, const QString& text) {
   return true;
 }
 
-namespace {
-
-// Takes out of a run the glyphs whose ink lies wholly outside `area` (in the run's coordinates):
-// they would draw nothing. A repaint of the last digits of a number draws only those.
-void DropGlyphsOutside(QGlyphRun* run, const QRect& area) {
-  const QRawFont raw = run->rawFont();
-  const QList<quint32> glyphs = run->glyphIndexes();
-  const QList<QPointF> positions = run->positions();
-  const QRectF near = QRectF(area).adjusted(-1, -1, 1, 1);  // antialiasing reaches a pixel out
-  QList<quint32> keptGlyphs;
-  QList<QPointF> keptPositions;
-  for (qsizetype k = 0; k < glyphs.size(); ++k) {
-    if (!raw.boundingRect(glyphs[k]).translated(positions[k]).intersects(near)) continue;
-    keptGlyphs.append(glyphs[k]);
-    keptPositions.append(positions[k]);
-  }
-  if (keptGlyphs.size() == glyphs.size()) return;
-  run->setGlyphIndexes(keptGlyphs);
-  run->setPositions(keptPositions);
-}
-
-}  // namespace
-
 bool DrawTextLines(HDC hdc, const QRect& logicalRect, bool clip, UINT format,
                    const std::vector<QString>& lines, const std::vector<int>& underlines,
                    int lineHeight) {
@@ -414,10 +391,10 @@ bool DrawTextLines(HDC hdc, const QRect& logicalRect, bool clip, UINT format,
     if (st.bkMode == OPAQUE) p->fillRect(QRect(x, y, width, lineHeight), ToQColor(st.bkColor));
     p->setPen(text);
     QGlyphRun run;
-    if (font && NumberGlyphs(*font, line, &run)) {
-      const QPointF origin(x, y + ascent);
-      if (surface.clipped) DropGlyphsOutside(&run, visible.translated(-origin.toPoint()));
-      p->drawGlyphRun(origin, run);
+    const QPoint origin(x, y + ascent);
+    const QRect area = visible.translated(-origin);
+    if (font && NumberGlyphs(*font, line, &run, surface.clipped ? &area : nullptr)) {
+      if (!run.glyphIndexes().isEmpty()) p->drawGlyphRun(origin, run);
     } else {
       m();
       p->drawText(QPoint(x, y + ascent), line);

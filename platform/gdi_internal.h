@@ -49,6 +49,7 @@ struct FontData {
     bool advancesMeasured = false;
     std::array<int16_t, 128> advances{};
     std::array<quint32, 128> glyphs{};  // their glyphs in the raw font, for drawing
+    std::array<QRectF, 128> inks{};     // and the bounds of the glyphs' ink at the pen position
     std::shared_ptr<QRawFont> raw;
   };
   std::shared_ptr<Metrics> screenMetrics = std::make_shared<Metrics>();
@@ -67,8 +68,11 @@ int FamilyMatches();
 // of digits and separators alone is the sum of its characters' advances, with no shaping.
 int ScreenTextWidth(const FontData& font, const QString& text);
 // The glyphs of a text of digits and separators, placed by their advances from the pen position
-// at the origin; false for any other text, which is drawn through shaping.
-bool NumberGlyphs(const FontData& font, const QString& text, QGlyphRun* run);
+// at the origin; false for any other text, which is drawn through shaping. Given an `area` (in
+// the run's coordinates), the glyphs whose ink lies wholly outside it are left out: they would
+// draw nothing there.
+bool NumberGlyphs(const FontData& font, const QString& text, QGlyphRun* run,
+                  const QRect* area = nullptr);
 struct GdiObject {
   GdiKind kind;
   bool stock = false;
