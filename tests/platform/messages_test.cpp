@@ -206,6 +206,34 @@ TEST_F(Messages, InvalidatingWithinTheInvalidAreaStillReachesChildrenAndErases) 
   EXPECT_EQ(erased, 1) << "the erase asked for within the invalid area";
 }
 
+// Taking rectangles out of an invalid area leaves what region arithmetic leaves, whether the
+// area is one rectangle or more, the rectangle a band at a side, inside, across or outside.
+TEST(InvalidAreas, TakingARectangleOutLeavesWhatRegionsLeave) {
+  const QRect one(10, 20, 100, 40);
+  const QRegion two = QRegion(one) + QRect(200, 20, 10, 10);
+  const QRect cuts[] = {
+      {0, 0, 30, 100},   {0, 20, 30, 40},  {10, 20, 1, 40},  {90, 0, 50, 100},
+      {109, 20, 1, 40},  {40, 0, 10, 100}, {0, 0, 200, 100}, {10, 20, 100, 40},
+      {0, 21, 30, 39},   {0, 20, 30, 39},  {300, 0, 10, 10}, {0, 0, 10, 100},
+      {110, 0, 10, 100}, {50, 30, 10, 10}, {0, 30, 500, 5},  {0, 0, 0, 0},
+  };
+  for (const QRegion& start : {QRegion(one), two}) {
+    for (const QRect& cut : cuts) {
+      const int before = platform_internal::InvalidArea::WindowsWithArea();
+      {
+        platform_internal::InvalidArea area;
+        area += start;
+        area -= cut;
+        EXPECT_EQ(area.region(), start - cut)
+            << cut.x() << "," << cut.y() << " " << cut.width() << "x" << cut.height();
+        EXPECT_EQ(platform_internal::InvalidArea::WindowsWithArea(),
+                  before + ((start - cut).isEmpty() ? 0 : 1));
+      }
+      EXPECT_EQ(platform_internal::InvalidArea::WindowsWithArea(), before);
+    }
+  }
+}
+
 TEST_F(Messages, KeysBecomeKeyDownAndCharAfterTranslation) {
   SetFocus(hwnd);
   platform_test::PressKey(hwnd, '5', false, false, false, "5");
