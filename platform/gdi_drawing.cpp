@@ -71,17 +71,32 @@ QPainter* PainterOf(DeviceContext* dc, DcCanvas& c) {
     if (DeviceContext* holder = g.contexts.Get(other->second)) holder->canvas.painter.reset();
     g.painting.erase(other);
   }
-  c.painter = std::make_unique<QPainter>(c.image);
-  if (!c.painter->isActive()) {
-    c.painter.reset();
-    return nullptr;
+  GdiService::Parked& parked = g.parked;
+  if (parked.painter && parked.image == c.image && dc->kind == DcKind::Window &&
+      c.image->isDetached() && c.image->constBits() == parked.bits) {
+    // Every call restores what it changed: the parked painter is as begun but for the clip.
+    c.painter = std::move(parked.painter);
+    parked = GdiService::Parked();
+    if (c.clipped) {
+      c.painter->setClipRegion(c.clip);
+    } else {
+      c.painter->setClipping(false);
+    }
+  } else {
+    EndParkedPainter(c.image);
+    c.painter = std::make_unique<QPainter>(c.image);
+    if (!c.painter->isActive()) {
+      c.painter.reset();
+      return nullptr;
+    }
+    ++g.paintersMade;
+    if (c.clipped) c.painter->setClipRegion(c.clip);
+    c.painter->setRenderHint(QPainter::Antialiasing, false);
   }
   ++g.paintersBegun;
   for (const auto& [id, record] : g.contexts.All()) {
     if (record.get() == dc) g.painting[c.image] = id;
   }
-  if (c.clipped) c.painter->setClipRegion(c.clip);
-  c.painter->setRenderHint(QPainter::Antialiasing, false);
   return c.painter.get();
 }
 

@@ -157,7 +157,19 @@ struct GdiService {
   HBITMAP defaultBitmap;
   // An image takes one painter at a time: the context whose painter is on it.
   std::unordered_map<const QImage*, uint16_t> painting;
-  int paintersBegun = 0;
+  // The painter of the last window context to end, left begun on its window's image for the
+  // next context there: a running program's display is painted by a new context between every
+  // two slices, and beginning and ending a painter cost more than most of its paint. It is the
+  // image's one painter, ended before any other is begun there and before the image goes, and
+  // taken again only while the image keeps the pixels it was begun on, shared with no copy (Qt
+  // copies an image being painted on deeply).
+  struct Parked {
+    const QImage* image = nullptr;
+    const uchar* bits = nullptr;
+    std::unique_ptr<QPainter> painter;
+  } parked;
+  int paintersBegun = 0;  // taken by a context, begun or parked
+  int paintersMade = 0;   // begun on an image
   // Contexts still open when the program ends keep their painters: the images under them may
   // already be gone, and nothing paints any more.
   ~GdiService();
@@ -184,8 +196,12 @@ HDC MakeWindowDc(HWND hwnd, bool paint, const QRegion& region);
 void ForgetCanvas(DeviceContext* dc);
 // The same for every context drawing on `image` or on the window `hwnd` (either may be null).
 void ForgetCanvasesOn(const QImage* image, HWND hwnd);
-// How many painters device contexts have begun so far.
+// How many painters device contexts have taken so far, and how many of them were begun afresh
+// (the others were parked).
 int PaintersBegun();
+int PaintersMade();
+// Ends the parked painter (on `image` only, when given).
+void EndParkedPainter(const QImage* image = nullptr);
 HDC MakePrinterDc(std::shared_ptr<PrinterJob> job);
 void FillWithBrush(HDC hdc, const QRect& deviceRect, HBRUSH brush);
 // Font metrics of a font on a device context's device (the printer's resolution for a printer).

@@ -200,6 +200,10 @@ int PaintersBegun() {
   return platform_internal::PaintersBegun();
 }
 
+int PaintersMade() {
+  return platform_internal::PaintersMade();
+}
+
 int QtPasses() {
   return platform_internal::QtPasses();
 }

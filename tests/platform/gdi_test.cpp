@@ -11,6 +11,7 @@
 
 #include "platform/gdi_internal.h"
 #include "platform/test_hooks.h"
+#include "platform/window_internal.h"
 #include "platform/windows.h"
 #include "qt_test_support.h"
 
@@ -84,6 +85,39 @@ TEST_F(Gdi, AContextPaintsWithOnePainterAndSkipsShapesOutsideItsArea) {
 
 // A call leaves the painter as it found it: an inverting blit does not turn the next fill into
 // an inversion.
+// A window context's painter is left begun for the next context on the window, which paints
+// with its own clip.
+TEST_F(Gdi, TheNextContextTakesTheLastPainterWithItsOwnClip) {
+  auto paint = [this](RECT area, COLORREF color) {
+    InvalidateRect(hwnd, &area, FALSE);
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    HBRUSH brush = CreateSolidBrush(color);
+    RECT all{0, 0, 200, 160};
+    FillRect(hdc, &all, brush);
+    EndPaint(hwnd, &ps);
+    DeleteObject(brush);
+  };
+  const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255), green = RGB(0, 255, 0);
+  paint(RECT{10, 10, 50, 50}, red);
+  const int made = platform_test::PaintersMade();
+  const int begun = platform_test::PaintersBegun();
+  paint(RECT{30, 30, 70, 70}, blue);
+  EXPECT_EQ(platform_test::PaintersMade(), made) << "the last context's painter";
+  EXPECT_EQ(platform_test::PaintersBegun(), begun + 1);
+  EXPECT_EQ(GetPixel(dc, 20, 20), red);
+  EXPECT_EQ(GetPixel(dc, 40, 40), blue);
+  EXPECT_EQ(GetPixel(dc, 60, 60), blue);
+  EXPECT_EQ(GetPixel(dc, 80, 80), RGB(255, 255, 255)) << "outside the second context's area";
+
+  // A copy of the window's image taken between two paints keeps its pixels.
+  const QImage held = platform_internal::Win(hwnd)->image;
+  paint(RECT{100, 100, 120, 120}, green);
+  EXPECT_EQ(GetPixel(dc, 110, 110), green);
+  EXPECT_EQ(held.pixel(110, 110), QColor(Qt::white).rgb());
+  EXPECT_EQ(held.pixel(40, 40), QColor(Qt::blue).rgb());
+}
+
 TEST_F(Gdi, ACallLeavesNoStateToTheNext) {
   SelectObject(dc, HBRUSH(GetStockObject(WHITE_BRUSH)));
   PatBlt(dc, 0, 0, 20, 20, PATINVERT);
