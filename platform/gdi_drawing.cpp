@@ -120,6 +120,10 @@ class DcPainter {
   }
   QPainter* operator->() { return get(); }
   QPainter* get() {
+    if (light_) {
+      QPainter* plain = Plain();
+      return plain ? plain : Idle();
+    }
     if (!saved_) {
       if (!Plain()) return Idle();
       p_->save();
@@ -132,8 +136,25 @@ class DcPainter {
   // window or a bitmap): saving and restoring the state costs more than such a fill. Null when
   // the surface takes no painter.
   QPainter* Plain() {
-    if (!p_) p_ = PainterOf(dc_, *c_);
+    if (!p_) {
+      p_ = PainterOf(dc_, *c_);
+      if (p_ && c_->clipChanged) {
+        if (c_->clipped) {
+          p_->setClipRegion(c_->clip);
+        } else {
+          p_->setClipping(false);
+        }
+      }
+      c_->clipChanged = false;
+    }
     return p_;
+  }
+  // For a call that changes only the clip, the pen and the font of the painter on a window or a
+  // bitmap: every call that strokes or writes sets its pen and font first, so nothing is saved,
+  // and a clip it sets (ClipChanged) is set back by the next call that paints.
+  void ChangesOnlyClipPenAndFont() { light_ = !c_->printerPainter; }
+  void ClipChanged() {
+    if (light_) c_->clipChanged = true;
   }
   static QPainter* Idle() {
     static QPainter idle;  // draws nothing: a surface that takes no painter
@@ -180,6 +201,7 @@ class DcPainter {
   DcCanvas* c_;
   QPainter* p_ = nullptr;
   bool saved_ = false;
+  bool light_ = false;
 };
 
 // The device pixels a shape's fill and stroke may touch: its bounds and the pen's reach.
@@ -358,6 +380,7 @@ bool DrawTextLines(HDC hdc, const QRect& logicalRect, bool clip, UINT format,
                    int lineHeight) {
   DcPainter p(hdc);
   if (!p.ok()) return false;
+  p.ChangesOnlyClipPenAndFont();
   DcState& st = p.dc()->state;
   QRect r =
       p.MapR(logicalRect.left(), logicalRect.top(), logicalRect.right(), logicalRect.bottom());
@@ -368,8 +391,10 @@ bool DrawTextLines(HDC hdc, const QRect& logicalRect, bool clip, UINT format,
   if (clip && surface.clipped && surface.clip.rectCount() == 1) {
     visible &= r;
     p->setClipRect(visible, Qt::ReplaceClip);
+    p.ClipChanged();
   } else if (clip) {
     p->setClipRect(r, Qt::IntersectClip);
+    p.ClipChanged();
     if (surface.clipped) visible &= r;
   }
   const FontData* font = p.surface().printerPainter ? nullptr : FontOf(st.font);

@@ -128,6 +128,7 @@ struct DcCanvas {
   QRegion clip;
   QRect clipBounds;
   bool clipped = false;
+  bool clipChanged = false;        // the painter's clip is not `clip` since a text call set its own
   HWND top;                        // window contexts: the top-level window whose image it is
   QPoint screenOrigin;             // the surface's (0, 0) on the screen, for brush alignment,
   bool screenOriginKnown = false;  // found at the first hatch or pattern drawn

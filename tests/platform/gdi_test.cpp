@@ -126,6 +126,19 @@ TEST_F(Gdi, ACallLeavesNoStateToTheNext) {
   RECT r{30, 30, 50, 50};
   FillRect(dc, &r, red);
   EXPECT_EQ(GetPixel(dc, 40, 40), RGB(255, 0, 0));
+
+  // Text clipped to its rectangle, in a colour, then a fill and a polygon beside it with the
+  // black pen: neither the text's clip nor its colour reach them.
+  SetTextColor(dc, RGB(0, 0, 255));
+  RECT text{60, 10, 64, 30};
+  DrawText(dc, "8", -1, &text, DT_SINGLELINE);
+  RECT beside{100, 10, 110, 20};
+  FillRect(dc, &beside, red);
+  EXPECT_EQ(GetPixel(dc, 105, 15), RGB(255, 0, 0));
+  SelectObject(dc, HPEN(GetStockObject(BLACK_PEN)));
+  SelectObject(dc, HBRUSH(GetStockObject(NULL_BRUSH)));
+  Rectangle(dc, 120, 10, 140, 30);
+  EXPECT_EQ(GetPixel(dc, 120, 20), RGB(0, 0, 0));
   EXPECT_TRUE(DeleteObject(red));
 }
 
