@@ -186,7 +186,7 @@ constexpr char kNumberCharacters[] = " 0123456789.,-+:/";
 // The text's width from the characters' advances, -1 when a character is not one of them or its
 // advance is not a whole pixel. A running program repaints a new number many times a second;
 // shaping each one only to measure it is most of the cost of the paint.
-int NumberWidth(const FontData& font, const QString& text) {
+FontData::Metrics& NumberAdvances(const FontData& font) {
   FontData::Metrics& m = *font.screenMetrics;
   if (!m.advancesMeasured) {
     m.advancesMeasured = true;
@@ -199,6 +199,11 @@ int NumberWidth(const FontData& font, const QString& text) {
       }
     }
   }
+  return m;
+}
+
+int NumberWidth(const FontData& font, const QString& text) {
+  const FontData::Metrics& m = NumberAdvances(font);
   int width = 0;
   for (QChar c : text) {
     const int advance = c.unicode() < m.advances.size() ? m.advances[c.unicode()] : 0;
@@ -209,6 +214,18 @@ int NumberWidth(const FontData& font, const QString& text) {
 }
 
 }  // namespace
+
+int NumberWidth(const FontData& font, const char* text, int count) {
+  const FontData::Metrics& m = NumberAdvances(font);
+  int width = 0;
+  for (int k = 0; k < count; ++k) {
+    const auto c = static_cast<unsigned char>(text[k]);
+    const int advance = c < m.advances.size() ? m.advances[c] : 0;
+    if (advance == 0) return -1;
+    width += advance;
+  }
+  return width;
+}
 
 bool NumberGlyphs(const FontData& font, const QString& text, QGlyphRun* run, const QRect* area) {
   if (text.isEmpty() || font.qfont().underline() || font.qfont().strikeOut()) return false;
@@ -545,6 +562,16 @@ DWORD GetTextExtent(HDC hdc, const char* text, int count) {
 BOOL GetTextExtentPoint(HDC hdc, const char* text, int count, SIZE* size) {
   TextContext t = TextOf(hdc);
   if (!t.dc || !size) return FALSE;
+  // A number on the screen is measured from its bytes: its characters are the same in Unicode.
+  if (text && t.font && t.charSet == ANSI_CHARSET && !PrinterOf(t.dc)) {
+    const int width = NumberWidth(*t.font, text, TextLength(text, count));
+    if (width >= 0) {
+      size->cx = static_cast<int16_t>(ToLogicalX(t.dc->state, width));
+      size->cy =
+          static_cast<int16_t>(ToLogicalY(t.dc->state, MetricsOf(t.dc->state.font, hdc).tmHeight));
+      return TRUE;
+    }
+  }
   QString s = ToUnicode(text, count, t.charSet);
   int width, height;
   if (PrinterOf(t.dc) || !t.font) {

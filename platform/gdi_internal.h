@@ -64,6 +64,9 @@ int FontFittings();
 int FitPixelSize(int cellHeight, int guess, const std::function<int(int)>& cellAt);
 // The number of faces matched through fontconfig so far.
 int FamilyMatches();
+// The advance on the screen of `count` bytes of the ANSI character set that are all characters
+// a number is written with, -1 for any other text.
+int NumberWidth(const FontData& font, const char* text, int count);
 // The advance of a text on the screen in a font, measured once per font request and text. A text
 // of digits and separators alone is the sum of its characters' advances, with no shaping.
 int ScreenTextWidth(const FontData& font, const QString& text);

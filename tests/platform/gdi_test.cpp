@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <utility>
@@ -616,6 +617,11 @@ TEST_F(Gdi, NumbersMeasureAsWideAsTheirShapedText) {
           for (int pass = 0; pass < 2; ++pass)
             EXPECT_EQ(LOWORD(GetTextExtent(dc, text, -1)), r.right)
                 << faceName << " " << height << " " << weight << " \"" << text << "\"";
+          // And the first half of it, counted.
+          const int half = static_cast<int>(std::strlen(text)) / 2;
+          RECT h{0, 0, 0, 0};
+          DrawText(dc, text, half, &h, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+          EXPECT_EQ(LOWORD(GetTextExtent(dc, text, half)), h.right) << text << " " << half;
         }
         SelectObject(dc, old);
         DeleteObject(font);
