@@ -135,9 +135,10 @@ void Paint(HWND hwnd) {
   now.text = displayState.shownText;
   now.exponent = exponent;
   now.annunciators = displayState.shownAnnunciators;
+  int measured = -1;
   now.font = SelectDisplayFont(measure, displayState.exponentVisible ? exponent : nullptr,
-                               text.right - text.left);
-  now.textWidth = TextWidth(measure, displayState.shownText);
+                               text.right - text.left, &measured);
+  now.textWidth = measured >= 0 ? measured : TextWidth(measure, displayState.shownText);
   now.digitFont = face.fontDigit;
   now.annunciatorFont = face.fontAnnunciator;
   now.faceBrush = face.brKeyFace;
@@ -164,7 +165,7 @@ void Paint(HWND hwnd) {
 
   PAINTSTRUCT ps;
   HDC hdc = BeginPaint(hwnd, &ps);
-  FillRect(hdc, &r, face.brKeyFace);
+  FillRect(hdc, &ps.rcPaint, face.brKeyFace);  // the paint is clipped to it
 
   // The frame: dark along the top and left, light along the bottom and right, mitred. A
   // content change repaints only the inside, which the frame does not reach.
@@ -273,22 +274,26 @@ int16_t Larger(int16_t height) {
   return static_cast<int16_t>(height > 0 ? height + 1 : height - 1);
 }
 
-// The width the text needs in the selected font: the exponent, the text and one space.
-int Needed(HDC hdc, const char* exponent) {
-  return (exponent ? TextWidth(hdc, exponent) : 0) + TextWidth(hdc, displayState.shownText) +
-         TextWidth(hdc, " ");
+// The width the text needs in the selected font: the exponent, the text and one space. The
+// text's own width is left in `textWidth`.
+int Needed(HDC hdc, const char* exponent, int* textWidth) {
+  *textWidth = TextWidth(hdc, displayState.shownText);
+  return (exponent ? TextWidth(hdc, exponent) : 0) + *textWidth + TextWidth(hdc, " ");
 }
 
-bool FitsAt(HDC hdc, int16_t height, const char* exponent, int room) {
+bool FitsAt(HDC hdc, int16_t height, const char* exponent, int room, int* textWidth) {
   HFONT font = FontOfHeight(height);
   if (!font) return false;
   SelectObject(hdc, font);
-  return room >= Needed(hdc, exponent);
+  return room >= Needed(hdc, exponent, textWidth);
 }
 
 }  // namespace
 
-HFONT SelectDisplayFont(HDC hdc, const char* exponent, int room) {
+HFONT SelectDisplayFont(HDC hdc, const char* exponent, int room, int* textWidth) {
+  int width = -1;
+  if (!textWidth) textWidth = &width;
+  *textWidth = -1;
   if (!(fontCache.digit == face.fontDigit)) StartFontCache(hdc);
   SelectObject(hdc, HFONT(GetStockObject(SYSTEM_FONT)));
   const int16_t first = fontCache.first.lfHeight;
@@ -296,18 +301,19 @@ HFONT SelectDisplayFont(HDC hdc, const char* exponent, int room) {
   HFONT selected = FontOfHeight(first);
   if (!selected) return HFONT();
   SelectObject(hdc, selected);
-  const int textWidth = TextWidth(hdc, displayState.shownText);
-  if (room >= Needed(hdc, exponent)) return selected;
+  if (room >= Needed(hdc, exponent, textWidth)) return selected;
+  const int firstWidth = *textWidth;
 
   // The largest smaller height that fits, the last try of absolute height 3 if none does. What
   // fitted a text as wide before is taken when it still fits and the next larger height does
   // not.
-  const auto key = std::make_tuple(room, std::string(exponent ? exponent : ""), textWidth);
+  const auto key = std::make_tuple(room, std::string(exponent ? exponent : ""), firstWidth);
   auto known = fontCache.fitted.find(key);
   if (known != fontCache.fitted.end()) {
     const int16_t h = known->second;
     const int16_t above = Larger(h);
-    if ((above == first || !FitsAt(hdc, above, exponent, room)) && FitsAt(hdc, h, exponent, room))
+    if ((above == first || !FitsAt(hdc, above, exponent, room, textWidth)) &&
+        FitsAt(hdc, h, exponent, room, textWidth))
       return FontOfHeight(h);
   }
   for (int16_t h = Smaller(first); std::abs(h) >= 3; h = Smaller(h)) {
@@ -315,7 +321,7 @@ HFONT SelectDisplayFont(HDC hdc, const char* exponent, int room) {
       SelectObject(hdc, font);
       selected = font;
     }
-    if (room >= Needed(hdc, exponent)) {
+    if (room >= Needed(hdc, exponent, textWidth)) {
       if (fontCache.fitted.size() >= 256) fontCache.fitted.clear();
       fontCache.fitted[key] = h;
       break;

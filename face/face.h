@@ -42,8 +42,9 @@ void FormatExponentField(char* out, int size);
 // `exponent` (or null), the shown text and one space fit `room` pixels; the last try is of
 // absolute height 3. Answers that font, which the display keeps for its next paints and deletes
 // with the digit font it was made from (null when the digit font is under 3 units high and the
-// system font stays selected).
-HFONT SelectDisplayFont(HDC hdc, const char* exponent, int room);
+// system font stays selected). `textWidth`, when given, takes the shown text's width in the font
+// answered (-1 when null is answered).
+HFONT SelectDisplayFont(HDC hdc, const char* exponent, int room, int* textWidth = nullptr);
 
 // --- Keypad ----------------------------------------------------------------------------------
 

@@ -117,6 +117,12 @@ BOOL SetWindowAccessibleValue(HWND hwnd, const char* value) {
   if (!w || !w->widget) return FALSE;
   const QString old = w->accessibleValue.isEmpty() ? w->accessibleName : w->accessibleValue;
   w->accessibleValue = ToUnicode(value ? value : "", -1, ANSI_CHARSET);
+  // With no assistive technology listening the events would go nowhere, and the display sets
+  // its value at every repaint; whoever comes to listen later reads the value as it is then.
+  if (!QAccessible::isActive()) {
+    if (valueObserver) valueObserver(hwnd, w->accessibleValue.toUtf8().constData());
+    return TRUE;
+  }
   QAccessibleValueChangeEvent event(w->widget.data(), w->accessibleValue);
   QAccessible::updateAccessibility(&event);
   // Screen readers follow a text by its name and its text changes.

@@ -186,7 +186,7 @@ constexpr char kNumberCharacters[] = " 0123456789.,-+:/";
 // The text's width from the characters' advances, -1 when a character is not one of them or its
 // advance is not a whole pixel. A running program repaints a new number many times a second;
 // shaping each one only to measure it is most of the cost of the paint.
-int NumberWidth(const FontData& font, const QString& text) {
+FontData::Metrics& NumberAdvances(const FontData& font) {
   FontData::Metrics& m = *font.screenMetrics;
   if (!m.advancesMeasured) {
     m.advancesMeasured = true;
@@ -199,6 +199,11 @@ int NumberWidth(const FontData& font, const QString& text) {
       }
     }
   }
+  return m;
+}
+
+int NumberWidth(const FontData& font, const QString& text) {
+  const FontData::Metrics& m = NumberAdvances(font);
   int width = 0;
   for (QChar c : text) {
     const int advance = c.unicode() < m.advances.size() ? m.advances[c.unicode()] : 0;
@@ -210,7 +215,19 @@ int NumberWidth(const FontData& font, const QString& text) {
 
 }  // namespace
 
-bool NumberGlyphs(const FontData& font, const QString& text, QGlyphRun* run) {
+int NumberWidth(const FontData& font, const char* text, int count) {
+  const FontData::Metrics& m = NumberAdvances(font);
+  int width = 0;
+  for (int k = 0; k < count; ++k) {
+    const auto c = static_cast<unsigned char>(text[k]);
+    const int advance = c < m.advances.size() ? m.advances[c] : 0;
+    if (advance == 0) return -1;
+    width += advance;
+  }
+  return width;
+}
+
+bool NumberGlyphs(const FontData& font, const QString& text, QGlyphRun* run, const QRect* area) {
   if (text.isEmpty() || font.qfont().underline() || font.qfont().strikeOut()) return false;
   if (NumberWidth(font, text) < 0) return false;
   FontData::Metrics& m = *font.screenMetrics;
@@ -221,20 +238,25 @@ bool NumberGlyphs(const FontData& font, const QString& text, QGlyphRun* run) {
       const QList<quint32> glyph =
           m.raw->isValid() ? m.raw->glyphIndexesForString(QString(QChar(*c))) : QList<quint32>();
       m.glyphs[k] = glyph.size() == 1 ? glyph[0] : 0;
+      if (m.glyphs[k]) m.inks[k] = m.raw->boundingRect(m.glyphs[k]);
     }
   }
   if (!m.raw->isValid()) return false;
+  for (QChar c : text)
+    if (m.glyphs[c.unicode()] == 0) return false;
+  // Antialiasing reaches a pixel beyond a glyph's ink.
+  const QRectF near = area ? QRectF(*area).adjusted(-1, -1, 1, 1) : QRectF();
   QList<quint32> glyphs;
   QList<QPointF> positions;
   glyphs.reserve(text.size());
   positions.reserve(text.size());
   int x = 0;
   for (QChar c : text) {
-    const quint32 glyph = m.glyphs[c.unicode()];
-    if (glyph == 0) return false;
-    glyphs.append(glyph);
-    positions.append(QPointF(x, 0));
+    const QPointF at(x, 0);
     x += m.advances[c.unicode()];
+    if (area && !m.inks[c.unicode()].translated(at).intersects(near)) continue;
+    glyphs.append(m.glyphs[c.unicode()]);
+    positions.append(at);
   }
   run->setRawFont(*m.raw);
   run->setGlyphIndexes(glyphs);
@@ -315,10 +337,12 @@ HFONT WindowFont(WindowRecord* w) {
   return HFONT(GetStockObject(SYSTEM_FONT));
 }
 
-QFont QtFontFor(HFONT font, HDC) {
+const QFont& QtFontFor(HFONT font, HDC) {
   FontData* fd = FontOf(font);
   if (!fd) fd = FontOf(HFONT(GetStockObject(SYSTEM_FONT)));
-  return fd ? fd->qfont() : QFont();
+  if (fd) return fd->qfont();
+  static const QFont none;
+  return none;
 }
 
 TEXTMETRIC MetricsOf(HFONT font, HDC hdc) {
@@ -360,11 +384,14 @@ TEXTMETRIC MetricsOf(HFONT font, HDC hdc) {
 
 namespace {
 
+// The selected font of a context, by reference: measuring and drawing the display's text at
+// every repaint of a running program, a copy of the toolkit's font per call cost more than the
+// measuring.
 struct TextContext {
   DeviceContext* dc = nullptr;
   FontData* font = nullptr;
-  QFont qfont;
   BYTE charSet = ANSI_CHARSET;
+  const QFont& qfont() const { return QtFontFor(dc->state.font, HDC()); }
 };
 
 TextContext TextOf(HDC hdc) {
@@ -373,16 +400,13 @@ TextContext TextOf(HDC hdc) {
   if (!t.dc) return t;
   t.font = FontOf(t.dc->state.font);
   if (!t.font) t.font = FontOf(HFONT(GetStockObject(SYSTEM_FONT)));
-  if (t.font) {
-    t.qfont = t.font->qfont();
-    t.charSet = t.font->charSet;
-  }
+  if (t.font) t.charSet = t.font->charSet;
   return t;
 }
 
 QFontMetrics MetricsFor(const TextContext& t) {
   QPaintDevice* printer = t.dc ? PrinterOf(t.dc) : nullptr;
-  return printer ? QFontMetrics(t.qfont, printer) : QFontMetrics(t.qfont);
+  return printer ? QFontMetrics(t.qfont(), printer) : QFontMetrics(t.qfont());
 }
 
 // Device units to logical units along x and y, for the answers of the measuring calls.
@@ -402,7 +426,7 @@ struct TextLine {
 
 TextLine StripPrefix(const QString& s, bool prefix) {
   TextLine line;
-  if (!prefix) {
+  if (!prefix || !s.contains(QChar('&'))) {
     line.text = s;
     return line;
   }
@@ -432,8 +456,9 @@ QString ExpandTabs(const QString& s) {
   return out;
 }
 
-std::vector<TextLine> LayoutLines(const QString& text, UINT format, const QFontMetrics& m,
-                                  int width) {
+// `metrics` makes the metrics that word wrapping measures with: a single line needs none.
+std::vector<TextLine> LayoutLines(const QString& text, UINT format,
+                                  const std::function<QFontMetrics()>& metrics, int width) {
   bool prefix = !(format & DT_NOPREFIX);
   std::vector<TextLine> lines;
   if (format & DT_SINGLELINE) {
@@ -448,6 +473,7 @@ std::vector<TextLine> LayoutLines(const QString& text, UINT format, const QFontM
   normalised.replace("\r\n", "\n");
   normalised.replace('\r', '\n');
   const QStringList paragraphs = normalised.split('\n');
+  const QFontMetrics m = metrics();
   for (const QString& raw : paragraphs) {
     QString paragraph = (format & DT_EXPANDTABS) ? ExpandTabs(raw) : raw;
     if (!(format & DT_WORDBREAK)) {
@@ -536,6 +562,16 @@ DWORD GetTextExtent(HDC hdc, const char* text, int count) {
 BOOL GetTextExtentPoint(HDC hdc, const char* text, int count, SIZE* size) {
   TextContext t = TextOf(hdc);
   if (!t.dc || !size) return FALSE;
+  // A number on the screen is measured from its bytes: its characters are the same in Unicode.
+  if (text && t.font && t.charSet == ANSI_CHARSET && !PrinterOf(t.dc)) {
+    const int width = NumberWidth(*t.font, text, TextLength(text, count));
+    if (width >= 0) {
+      size->cx = static_cast<int16_t>(ToLogicalX(t.dc->state, width));
+      size->cy =
+          static_cast<int16_t>(ToLogicalY(t.dc->state, MetricsOf(t.dc->state.font, hdc).tmHeight));
+      return TRUE;
+    }
+  }
   QString s = ToUnicode(text, count, t.charSet);
   int width, height;
   if (PrinterOf(t.dc) || !t.font) {
@@ -562,17 +598,27 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int count) {
 int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format) {
   TextContext t = TextOf(hdc);
   if (!t.dc || !text || !rect) return 0;
-  QFontMetrics m = MetricsFor(t);
   QString s = ToUnicode(text, count, t.charSet);
-  int lineHeight =
-      m.ascent() + m.descent() + ((format & DT_EXTERNALLEADING) ? std::max(0, m.leading()) : 0);
+  // On the screen the line height comes from the metrics kept with the font.
+  const bool screen = t.font && !PrinterOf(t.dc);
+  int lineHeight;
+  if (screen) {
+    const TEXTMETRIC tm = MetricsOf(t.dc->state.font, hdc);
+    lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
+  } else {
+    QFontMetrics m = MetricsFor(t);
+    lineHeight =
+        m.ascent() + m.descent() + ((format & DT_EXTERNALLEADING) ? std::max(0, m.leading()) : 0);
+  }
   // The rectangle's width in device units, for word wrapping.
   POINT corners[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};
   LPtoDP(hdc, corners, 2);
   int deviceWidth = std::abs(corners[1].x - corners[0].x);
-  std::vector<TextLine> lines = LayoutLines(s, format, m, deviceWidth);
+  std::vector<TextLine> lines = LayoutLines(
+      s, format, [&t] { return MetricsFor(t); }, deviceWidth);
   int total = lineHeight * static_cast<int>(lines.size());
   if (format & DT_CALCRECT) {
+    QFontMetrics m = MetricsFor(t);
     int widest = 0;
     for (const TextLine& l : lines)
       widest = std::max(widest, m.horizontalAdvance(l.text));

@@ -25,12 +25,28 @@ GdiService::~GdiService() {
     (void)id;
     (void)dc->canvas.painter.release();
   }
+  (void)parked.painter.release();
+}
+
+void EndParkedPainter(const QImage* image) {
+  GdiService::Parked& p = GdiState().parked;
+  if (!p.painter || (image && p.image != image)) return;
+  p.painter.reset();
+  p = GdiService::Parked();
 }
 
 void ForgetCanvas(DeviceContext* dc) {
   DcCanvas& c = dc->canvas;
   if (c.painter) {
     GdiState().painting.erase(c.image);
+    // A window context's painter waits for the next context on the window's image.
+    if (dc->kind == DcKind::Window && c.image) {
+      EndParkedPainter();
+      GdiService::Parked& p = GdiState().parked;
+      p.image = c.image;
+      p.bits = c.image->constBits();
+      p.painter = std::move(c.painter);
+    }
     c.painter.reset();
   }
   c = DcCanvas();
@@ -41,10 +57,15 @@ void ForgetCanvasesOn(const QImage* image, HWND hwnd) {
     (void)id;
     if ((image && dc->canvas.image == image) || (hwnd && dc->hwnd == hwnd)) ForgetCanvas(dc.get());
   }
+  if (image) EndParkedPainter(image);
 }
 
 int PaintersBegun() {
   return GdiState().paintersBegun;
+}
+
+int PaintersMade() {
+  return GdiState().paintersMade;
 }
 
 DcState DefaultState() {

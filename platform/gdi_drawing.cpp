@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "platform/gdi_internal.h"
 #include "platform/printing_internal.h"
@@ -72,17 +73,32 @@ QPainter* PainterOf(DeviceContext* dc, DcCanvas& c) {
     if (DeviceContext* holder = g.contexts.Get(other->second)) holder->canvas.painter.reset();
     g.painting.erase(other);
   }
-  c.painter = std::make_unique<QPainter>(c.image);
-  if (!c.painter->isActive()) {
-    c.painter.reset();
-    return nullptr;
+  GdiService::Parked& parked = g.parked;
+  if (parked.painter && parked.image == c.image && dc->kind == DcKind::Window &&
+      c.image->isDetached() && c.image->constBits() == parked.bits) {
+    // Every call restores what it changed: the parked painter is as begun but for the clip.
+    c.painter = std::move(parked.painter);
+    parked = GdiService::Parked();
+    if (c.clipped) {
+      c.painter->setClipRegion(c.clip);
+    } else {
+      c.painter->setClipping(false);
+    }
+  } else {
+    EndParkedPainter(c.image);
+    c.painter = std::make_unique<QPainter>(c.image);
+    if (!c.painter->isActive()) {
+      c.painter.reset();
+      return nullptr;
+    }
+    ++g.paintersMade;
+    if (c.clipped) c.painter->setClipRegion(c.clip);
+    c.painter->setRenderHint(QPainter::Antialiasing, false);
   }
   ++g.paintersBegun;
   for (const auto& [id, record] : g.contexts.All()) {
     if (record.get() == dc) g.painting[c.image] = id;
   }
-  if (c.clipped) c.painter->setClipRegion(c.clip);
-  c.painter->setRenderHint(QPainter::Antialiasing, false);
   return c.painter.get();
 }
 
@@ -93,7 +109,7 @@ class DcPainter {
   explicit DcPainter(HDC hdc) : dc_(Dc(hdc)), c_(CanvasOf(dc_)) {}
   ~DcPainter() {
     if (!p_) return;
-    p_->restore();
+    if (saved_) p_->restore();
     if (c_->top) RefreshTop(Win(c_->top), c_->clipBounds);
   }
   DcPainter(const DcPainter&) = delete;
@@ -106,16 +122,45 @@ class DcPainter {
   }
   QPainter* operator->() { return get(); }
   QPainter* get() {
-    if (!p_) {
-      p_ = PainterOf(dc_, *c_);
-      if (!p_) {
-        static QPainter idle;  // draws nothing: a surface that takes no painter
-        return &idle;
-      }
+    if (light_) {
+      QPainter* plain = Plain();
+      return plain ? plain : Idle();
+    }
+    if (!saved_) {
+      if (!Plain()) return Idle();
       p_->save();
+      saved_ = true;
       if (c_->printerPainter) p_->setRenderHint(QPainter::Antialiasing, false);
     }
     return p_;
+  }
+  // The painter for a call that leaves its state as it found it (a fill with a colour on a
+  // window or a bitmap): saving and restoring the state costs more than such a fill. Null when
+  // the surface takes no painter.
+  QPainter* Plain() {
+    if (!p_) {
+      p_ = PainterOf(dc_, *c_);
+      if (p_ && c_->clipChanged) {
+        if (c_->clipped) {
+          p_->setClipRegion(c_->clip);
+        } else {
+          p_->setClipping(false);
+        }
+      }
+      c_->clipChanged = false;
+    }
+    return p_;
+  }
+  // For a call that changes only the clip, the pen and the font of the painter on a window or a
+  // bitmap: every call that strokes or writes sets its pen and font first, so nothing is saved,
+  // and a clip it sets (ClipChanged) is set back by the next call that paints.
+  void ChangesOnlyClipPenAndFont() { light_ = !c_->printerPainter; }
+  void ClipChanged() {
+    if (light_) c_->clipChanged = true;
+  }
+  static QPainter* Idle() {
+    static QPainter idle;  // draws nothing: a surface that takes no painter
+    return &idle;
   }
   DeviceContext* dc() { return dc_; }
   const DcCanvas& surface() const { return *c_; }
@@ -157,6 +202,8 @@ class DcPainter {
   DeviceContext* dc_;
   DcCanvas* c_;
   QPainter* p_ = nullptr;
+  bool saved_ = false;
+  bool light_ = false;
 };
 
 // The device pixels a shape's fill and stroke may touch: its bounds and the pen's reach.
@@ -339,34 +386,12 @@ bool DrawTextAt(HDC hdc, int x, int y, const QString& text) {
   return true;
 }
 
-namespace {
-
-// Takes out of a run the glyphs whose ink lies wholly outside `area` (in the run's coordinates):
-// they would draw nothing. A repaint of the last digits of a number draws only those.
-void DropGlyphsOutside(QGlyphRun* run, const QRect& area) {
-  const QRawFont raw = run->rawFont();
-  const QList<quint32> glyphs = run->glyphIndexes();
-  const QList<QPointF> positions = run->positions();
-  const QRectF near = QRectF(area).adjusted(-1, -1, 1, 1);  // antialiasing reaches a pixel out
-  QList<quint32> keptGlyphs;
-  QList<QPointF> keptPositions;
-  for (qsizetype k = 0; k < glyphs.size(); ++k) {
-    if (!raw.boundingRect(glyphs[k]).translated(positions[k]).intersects(near)) continue;
-    keptGlyphs.append(glyphs[k]);
-    keptPositions.append(positions[k]);
-  }
-  if (keptGlyphs.size() == glyphs.size()) return;
-  run->setGlyphIndexes(keptGlyphs);
-  run->setPositions(keptPositions);
-}
-
-}  // namespace
-
 bool DrawTextLines(HDC hdc, const QRect& logicalRect, bool clip, UINT format,
                    const std::vector<QString>& lines, const std::vector<int>& underlines,
                    int lineHeight) {
   DcPainter p(hdc);
   if (!p.ok()) return false;
+  p.ChangesOnlyClipPenAndFont();
   DcState& st = p.dc()->state;
   QRect r =
       p.MapR(logicalRect.left(), logicalRect.top(), logicalRect.right(), logicalRect.bottom());
@@ -377,15 +402,25 @@ bool DrawTextLines(HDC hdc, const QRect& logicalRect, bool clip, UINT format,
   if (clip && surface.clipped && surface.clip.rectCount() == 1) {
     visible &= r;
     p->setClipRect(visible, Qt::ReplaceClip);
+    p.ClipChanged();
   } else if (clip) {
     p->setClipRect(r, Qt::IntersectClip);
+    p.ClipChanged();
     if (surface.clipped) visible &= r;
   }
-  p->setFont(QtFontFor(st.font, hdc));
-  QFontMetrics m = p->fontMetrics();
   const FontData* font = p.surface().printerPainter ? nullptr : FontOf(st.font);
+  // The painter's font is set, and its metrics asked, only for what needs them: the glyphs of a
+  // number on the screen are drawn from the raw font and placed by the kept advances.
+  std::optional<QFontMetrics> painterMetrics;
+  auto m = [&]() -> const QFontMetrics& {
+    if (!painterMetrics) {
+      p->setFont(QtFontFor(st.font, hdc));
+      painterMetrics.emplace(p->fontMetrics());
+    }
+    return *painterMetrics;
+  };
   // Fonts are pixel-sized: on the screen the metrics kept with the font are the painter's.
-  const int ascent = font ? MetricsOf(st.font, hdc).tmAscent : m.ascent();
+  const int ascent = font ? MetricsOf(st.font, hdc).tmAscent : m().ascent();
   int y = r.top();
   if (format & DT_SINGLELINE) {
     if (format & DT_VCENTER) {
@@ -397,7 +432,7 @@ bool DrawTextLines(HDC hdc, const QRect& logicalRect, bool clip, UINT format,
   QColor text = ToQColor(st.textColor);
   for (size_t k = 0; k < lines.size(); ++k) {
     const QString& line = lines[k];
-    int width = font ? ScreenTextWidth(*font, line) : m.horizontalAdvance(line);
+    int width = font ? ScreenTextWidth(*font, line) : m().horizontalAdvance(line);
     int x = r.left();
     if (format & DT_CENTER) {
       x = r.left() + (r.width() - width) / 2;
@@ -407,19 +442,20 @@ bool DrawTextLines(HDC hdc, const QRect& logicalRect, bool clip, UINT format,
     if (st.bkMode == OPAQUE) p->fillRect(QRect(x, y, width, lineHeight), ToQColor(st.bkColor));
     p->setPen(text);
     QGlyphRun run;
-    if (font && NumberGlyphs(*font, line, &run)) {
-      const QPointF origin(x, y + ascent);
-      if (surface.clipped) DropGlyphsOutside(&run, visible.translated(-origin.toPoint()));
-      p->drawGlyphRun(origin, run);
+    const QPoint origin(x, y + ascent);
+    const QRect area = visible.translated(-origin);
+    if (font && NumberGlyphs(*font, line, &run, surface.clipped ? &area : nullptr)) {
+      if (!run.glyphIndexes().isEmpty()) p->drawGlyphRun(origin, run);
     } else {
+      m();
       p->drawText(QPoint(x, y + ascent), line);
     }
     int u = underlines[k];
     if (u >= 0 && u < line.size()) {
-      int ux = x + m.horizontalAdvance(line.left(u));
-      int uw = m.horizontalAdvance(line.mid(u, 1));
-      int thickness = std::max(1, m.height() / 16);
-      p->fillRect(QRect(ux, y + m.ascent() + 1, uw, thickness), text);
+      int ux = x + m().horizontalAdvance(line.left(u));
+      int uw = m().horizontalAdvance(line.mid(u, 1));
+      int thickness = std::max(1, m().height() / 16);
+      p->fillRect(QRect(ux, y + m().ascent() + 1, uw, thickness), text);
     }
     y += lineHeight;
   }
@@ -446,7 +482,10 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   if (p.Outside(r)) return 1;
   GdiObject* o = Gdi(brush.id);
   if (o && o->kind == GdiKind::Brush && o->brushStyle == GdiObject::BrushStyle::Solid) {
-    p->fillRect(r, ToQColor(o->color));  // the same pixels as the path, without the path
+    // The same pixels as the path, without the path. A printer's painter takes its state from
+    // the call, and is saved.
+    QPainter* plain = p.surface().printerPainter ? p.get() : p.Plain();
+    if (plain) plain->fillRect(r, ToQColor(o->color));
     return 1;
   }
   FillShape(p, brush, RectPath(r));

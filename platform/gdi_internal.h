@@ -49,6 +49,7 @@ struct FontData {
     bool advancesMeasured = false;
     std::array<int16_t, 128> advances{};
     std::array<quint32, 128> glyphs{};  // their glyphs in the raw font, for drawing
+    std::array<QRectF, 128> inks{};     // and the bounds of the glyphs' ink at the pen position
     std::shared_ptr<QRawFont> raw;
   };
   std::shared_ptr<Metrics> screenMetrics = std::make_shared<Metrics>();
@@ -63,12 +64,18 @@ int FontFittings();
 int FitPixelSize(int cellHeight, int guess, const std::function<int(int)>& cellAt);
 // The number of faces matched through fontconfig so far.
 int FamilyMatches();
+// The advance on the screen of `count` bytes of the ANSI character set that are all characters
+// a number is written with, -1 for any other text.
+int NumberWidth(const FontData& font, const char* text, int count);
 // The advance of a text on the screen in a font, measured once per font request and text. A text
 // of digits and separators alone is the sum of its characters' advances, with no shaping.
 int ScreenTextWidth(const FontData& font, const QString& text);
 // The glyphs of a text of digits and separators, placed by their advances from the pen position
-// at the origin; false for any other text, which is drawn through shaping.
-bool NumberGlyphs(const FontData& font, const QString& text, QGlyphRun* run);
+// at the origin; false for any other text, which is drawn through shaping. Given an `area` (in
+// the run's coordinates), the glyphs whose ink lies wholly outside it are left out: they would
+// draw nothing there.
+bool NumberGlyphs(const FontData& font, const QString& text, QGlyphRun* run,
+                  const QRect* area = nullptr);
 struct GdiObject {
   GdiKind kind;
   bool stock = false;
@@ -124,6 +131,7 @@ struct DcCanvas {
   QRegion clip;
   QRect clipBounds;
   bool clipped = false;
+  bool clipChanged = false;        // the painter's clip is not `clip` since a text call set its own
   HWND top;                        // window contexts: the top-level window whose image it is
   QPoint screenOrigin;             // the surface's (0, 0) on the screen, for brush alignment,
   bool screenOriginKnown = false;  // found at the first hatch or pattern drawn
@@ -153,7 +161,19 @@ struct GdiService {
   HBITMAP defaultBitmap;
   // An image takes one painter at a time: the context whose painter is on it.
   std::unordered_map<const QImage*, uint16_t> painting;
-  int paintersBegun = 0;
+  // The painter of the last window context to end, left begun on its window's image for the
+  // next context there: a running program's display is painted by a new context between every
+  // two slices, and beginning and ending a painter cost more than most of its paint. It is the
+  // image's one painter, ended before any other is begun there and before the image goes, and
+  // taken again only while the image keeps the pixels it was begun on, shared with no copy (Qt
+  // copies an image being painted on deeply).
+  struct Parked {
+    const QImage* image = nullptr;
+    const uchar* bits = nullptr;
+    std::unique_ptr<QPainter> painter;
+  } parked;
+  int paintersBegun = 0;  // taken by a context, begun or parked
+  int paintersMade = 0;   // begun on an image
   // Contexts still open when the program ends keep their painters: the images under them may
   // already be gone, and nothing paints any more.
   ~GdiService();
@@ -180,13 +200,17 @@ HDC MakeWindowDc(HWND hwnd, bool paint, const QRegion& region);
 void ForgetCanvas(DeviceContext* dc);
 // The same for every context drawing on `image` or on the window `hwnd` (either may be null).
 void ForgetCanvasesOn(const QImage* image, HWND hwnd);
-// How many painters device contexts have begun so far.
+// How many painters device contexts have taken so far, and how many of them were begun afresh
+// (the others were parked).
 int PaintersBegun();
+int PaintersMade();
+// Ends the parked painter (on `image` only, when given).
+void EndParkedPainter(const QImage* image = nullptr);
 HDC MakePrinterDc(std::shared_ptr<PrinterJob> job);
 void FillWithBrush(HDC hdc, const QRect& deviceRect, HBRUSH brush);
 // Font metrics of a font on a device context's device (the printer's resolution for a printer).
 TEXTMETRIC MetricsOf(HFONT font, HDC hdc);
-QFont QtFontFor(HFONT font, HDC hdc);
+const QFont& QtFontFor(HFONT font, HDC hdc);
 // The drawing half of TextOut and DrawText (fonts.cpp lays the lines out): text in the selected
 // font and colours at a logical point, aligned by the text alignment; lines in a logical
 // rectangle, aligned by the DrawText format.

@@ -453,6 +453,20 @@ int RunQtDialog(QWidget* dialog, HWND owner) {
   return result;
 }
 
+// True when invalidating `rect` of `w` would change nothing: it lies within the window's one
+// invalid rectangle, with an erase already pending if one is asked, and no visible child shares
+// any of it. A running program's display is invalidated again at every step of a slice.
+bool AlreadyInvalid(WindowRecord* w, const QRect& rect, bool erase) {
+  if (w->qtPainted || (erase && !w->erasePending)) return false;
+  const QRegion& invalid = w->invalid.region();
+  if (invalid.rectCount() != 1 || !invalid.boundingRect().contains(rect)) return false;
+  for (HWND c : w->children) {
+    WindowRecord* cw = Win(c);
+    if (cw && cw->visible && cw->rect.intersects(rect)) return false;
+  }
+  return true;
+}
+
 void InvalidateTree(WindowRecord* w, const QRegion& region, bool erase) {
   if (!w) return;
   if (w->qtPainted) {
@@ -649,7 +663,9 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
   if (!w) return FALSE;
   QRegion region;
   if (rect) {
-    region = QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+    const QRect r(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+    if (AlreadyInvalid(w, r, erase != FALSE)) return TRUE;
+    region = r;
   } else {
     QSize size = w->parent ? w->rect.size() : ImageSize(w->image);
     region = QRect(QPoint(0, 0), size);

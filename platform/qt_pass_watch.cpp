@@ -2,6 +2,10 @@
 // Qt work without a timer makes one of them readable: the X connection's reader thread and every
 // event posted, from any thread, wake the loop through its wake-up descriptor, and sockets are
 // polled as they are. Timers are not seen this way, so a pass is made at least every interval.
+// The descriptors themselves are polled at most every spacing: between two slices of a running
+// program the poll would be a good part of the look, and input seen a few tens of microseconds
+// later is not seen late. Messages posted by the program never wait for it: they are in the
+// queue itself.
 // Qt's loop on the main thread runs on glib's default context; when it does not run on glib, the
 // poll below is never called and every look makes a pass.
 #include <glib.h>
@@ -21,7 +25,9 @@ struct QtPassWatch {
   GPollFunc poll = nullptr;
   std::vector<pollfd> fds;
   std::chrono::steady_clock::time_point lastPass;
+  std::chrono::steady_clock::time_point lastPoll;  // a pass counts as a poll
   std::chrono::microseconds interval{1000};
+  std::chrono::microseconds spacing{50};
   int passes = 0;
 };
 
@@ -56,12 +62,16 @@ void BeginQtPass() {
 void EndQtPass(bool settled) {
   QtPassWatch& w = Watch();
   if (!settled) w.known = false;
-  w.lastPass = std::chrono::steady_clock::now();
+  w.lastPass = w.lastPoll = std::chrono::steady_clock::now();
 }
 
 bool QtHasNothingNew() {
   QtPassWatch& w = Watch();
-  if (!w.known || std::chrono::steady_clock::now() - w.lastPass >= w.interval) return false;
+  if (!w.known) return false;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - w.lastPass >= w.interval) return false;
+  if (now - w.lastPoll < w.spacing) return true;
+  w.lastPoll = now;
   for (pollfd& f : w.fds)
     f.revents = 0;
   return poll(w.fds.data(), w.fds.size(), 0) == 0;
@@ -73,6 +83,10 @@ int QtPasses() {
 
 void SetQtPassInterval(int microseconds) {
   Watch().interval = std::chrono::microseconds(microseconds);
+}
+
+void SetQtPollSpacing(int microseconds) {
+  Watch().spacing = std::chrono::microseconds(microseconds);
 }
 
 }  // namespace platform_internal

@@ -200,12 +200,20 @@ int PaintersBegun() {
   return platform_internal::PaintersBegun();
 }
 
+int PaintersMade() {
+  return platform_internal::PaintersMade();
+}
+
 int QtPasses() {
   return platform_internal::QtPasses();
 }
 
 void SetQtPassInterval(int microseconds) {
   platform_internal::SetQtPassInterval(microseconds);
+}
+
+void SetQtPollSpacing(int microseconds) {
+  platform_internal::SetQtPollSpacing(microseconds);
 }
 
 void RecordShown() {

@@ -60,13 +60,18 @@ int FontRealisations();
 int FontFittings();
 // How many faces were looked for among the installed fonts so far.
 int FamilyMatches();
-// How many painters device contexts have begun so far (one per context that draws).
+// How many painters device contexts have begun so far (one per context that draws), and how
+// many of them were begun afresh on an image rather than taken over from the last context that
+// painted there.
 int PaintersBegun();
+int PaintersMade();
 
 // How many full passes through Qt's event loop PeekMessage and WaitMessage have made, and how
-// long PeekMessage may go without one when Qt has nothing new (1000 microseconds by default).
+// long PeekMessage may go without one when Qt has nothing new (1000 microseconds by default),
+// and how long it may go without polling what Qt polls (50 microseconds by default).
 int QtPasses();
 void SetQtPassInterval(int microseconds);
+void SetQtPollSpacing(int microseconds);
 
 // Dispatches queued messages (and paints) until the queue is empty; answers how many.
 int PumpMessages();

@@ -42,7 +42,23 @@ class InvalidArea {
     if (region_.rectCount() == 1 && region_.boundingRect().contains(r.boundingRect())) return;
     Set(region_ + r);
   }
-  void operator-=(const QRect& r) { Set(region_ - r); }
+  void operator-=(const QRect& r) {
+    if (region_.isEmpty() || !region_.boundingRect().intersects(r)) return;
+    // One rectangle less a band across its whole height at one side is one rectangle: the
+    // display takes the columns that stay as drawn out of its area at every repaint.
+    const QRect b = region_.boundingRect();
+    if (region_.rectCount() == 1 && r.top() <= b.top() && r.bottom() >= b.bottom()) {
+      if (r.left() <= b.left() && r.right() < b.right()) {
+        Set(QRegion(b.adjusted(r.right() + 1 - b.left(), 0, 0, 0)));
+        return;
+      }
+      if (r.right() >= b.right() && r.left() > b.left()) {
+        Set(QRegion(b.adjusted(0, 0, r.left() - 1 - b.right(), 0)));
+        return;
+      }
+    }
+    Set(region_ - r);
+  }
   void clear() { Set(QRegion()); }
   static int WindowsWithArea() { return withArea_; }
 

@@ -149,10 +149,14 @@ TEST_F(DisplayTest, IsALightPanelSunkIntoTheFace) {
   EXPECT_EQ(Pixel(face.displayWindow, 2, r.bottom / 2), RGB(192, 192, 192));
 }
 
-// The height of the font the display fits to the current text within `room` pixels.
+// The height of the font the display fits to the current text within `room` pixels. The text's
+// width it tells is the width in the font it selected and answered.
 int FittedHeight(const char* exponent, int room) {
   HDC hdc = GetDC(face.displayWindow);
-  HFONT font = SelectDisplayFont(hdc, exponent, room);
+  int width = -2;
+  HFONT font = SelectDisplayFont(hdc, exponent, room, &width);
+  EXPECT_EQ(width, LOWORD(GetTextExtent(hdc, displayState.shownText, -1)))
+      << displayState.shownText << " in " << room;
   SelectObject(hdc, HFONT(GetStockObject(SYSTEM_FONT)));
   LOGFONT lf;
   GetObject(font, sizeof lf, &lf);

@@ -5,12 +5,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <utility>
 
 #include "platform/gdi_internal.h"
 #include "platform/test_hooks.h"
+#include "platform/window_internal.h"
 #include "platform/windows.h"
 #include "qt_test_support.h"
 
@@ -84,6 +86,39 @@ TEST_F(Gdi, AContextPaintsWithOnePainterAndSkipsShapesOutsideItsArea) {
 
 // A call leaves the painter as it found it: an inverting blit does not turn the next fill into
 // an inversion.
+// A window context's painter is left begun for the next context on the window, which paints
+// with its own clip.
+TEST_F(Gdi, TheNextContextTakesTheLastPainterWithItsOwnClip) {
+  auto paint = [this](RECT area, COLORREF color) {
+    InvalidateRect(hwnd, &area, FALSE);
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    HBRUSH brush = CreateSolidBrush(color);
+    RECT all{0, 0, 200, 160};
+    FillRect(hdc, &all, brush);
+    EndPaint(hwnd, &ps);
+    DeleteObject(brush);
+  };
+  const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255), green = RGB(0, 255, 0);
+  paint(RECT{10, 10, 50, 50}, red);
+  const int made = platform_test::PaintersMade();
+  const int begun = platform_test::PaintersBegun();
+  paint(RECT{30, 30, 70, 70}, blue);
+  EXPECT_EQ(platform_test::PaintersMade(), made) << "the last context's painter";
+  EXPECT_EQ(platform_test::PaintersBegun(), begun + 1);
+  EXPECT_EQ(GetPixel(dc, 20, 20), red);
+  EXPECT_EQ(GetPixel(dc, 40, 40), blue);
+  EXPECT_EQ(GetPixel(dc, 60, 60), blue);
+  EXPECT_EQ(GetPixel(dc, 80, 80), RGB(255, 255, 255)) << "outside the second context's area";
+
+  // A copy of the window's image taken between two paints keeps its pixels.
+  const QImage held = platform_internal::Win(hwnd)->image;
+  paint(RECT{100, 100, 120, 120}, green);
+  EXPECT_EQ(GetPixel(dc, 110, 110), green);
+  EXPECT_EQ(held.pixel(110, 110), QColor(Qt::white).rgb());
+  EXPECT_EQ(held.pixel(40, 40), QColor(Qt::blue).rgb());
+}
+
 TEST_F(Gdi, ACallLeavesNoStateToTheNext) {
   SelectObject(dc, HBRUSH(GetStockObject(WHITE_BRUSH)));
   PatBlt(dc, 0, 0, 20, 20, PATINVERT);
@@ -92,6 +127,19 @@ TEST_F(Gdi, ACallLeavesNoStateToTheNext) {
   RECT r{30, 30, 50, 50};
   FillRect(dc, &r, red);
   EXPECT_EQ(GetPixel(dc, 40, 40), RGB(255, 0, 0));
+
+  // Text clipped to its rectangle, in a colour, then a fill and a polygon beside it with the
+  // black pen: neither the text's clip nor its colour reach them.
+  SetTextColor(dc, RGB(0, 0, 255));
+  RECT text{60, 10, 64, 30};
+  DrawText(dc, "8", -1, &text, DT_SINGLELINE);
+  RECT beside{100, 10, 110, 20};
+  FillRect(dc, &beside, red);
+  EXPECT_EQ(GetPixel(dc, 105, 15), RGB(255, 0, 0));
+  SelectObject(dc, HPEN(GetStockObject(BLACK_PEN)));
+  SelectObject(dc, HBRUSH(GetStockObject(NULL_BRUSH)));
+  Rectangle(dc, 120, 10, 140, 30);
+  EXPECT_EQ(GetPixel(dc, 120, 20), RGB(0, 0, 0));
   EXPECT_TRUE(DeleteObject(red));
 }
 
@@ -592,6 +640,11 @@ TEST_F(Gdi, NumbersMeasureAsWideAsTheirShapedText) {
           for (int pass = 0; pass < 2; ++pass)
             EXPECT_EQ(LOWORD(GetTextExtent(dc, text, -1)), r.right)
                 << faceName << " " << height << " " << weight << " \"" << text << "\"";
+          // And the first half of it, counted.
+          const int half = static_cast<int>(std::strlen(text)) / 2;
+          RECT h{0, 0, 0, 0};
+          DrawText(dc, text, half, &h, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+          EXPECT_EQ(LOWORD(GetTextExtent(dc, text, half)), h.right) << text << " " << half;
         }
         SelectObject(dc, old);
         DeleteObject(font);

@@ -179,6 +179,62 @@ TEST_F(Messages, DestructionSendsDestroyParentFirstAndNcDestroyChildFirst) {
   EXPECT_FALSE(IsWindow(child));
 }
 
+// Invalidating a part of what is already invalid leaves the window's own area as it was, but
+// still reaches a child under that part, and still asks for an erase not yet pending.
+TEST_F(Messages, InvalidatingWithinTheInvalidAreaStillReachesChildrenAndErases) {
+  HWND child = CreateWindow(RecordingClass(), "", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, hwnd,
+                            HMENU(6), HINSTANCE());
+  ASSERT_TRUE(child);
+  platform_test::PumpMessages();
+  const RECT whole{0, 0, 100, 100}, part{5, 5, 40, 40}, away{60, 60, 80, 80};
+  InvalidateRect(hwnd, &whole, FALSE);
+  ValidateRect(child, nullptr);
+  InvalidateRect(hwnd, &part, FALSE);
+  RECT update;
+  EXPECT_TRUE(GetUpdateRect(child, &update, FALSE)) << "the child under the part";
+  EXPECT_EQ(update.right - update.left, 20);
+  EXPECT_TRUE(GetUpdateRect(hwnd, &update, FALSE));
+  EXPECT_EQ(update.right, 100);
+
+  platform_test::PumpMessages();
+  InvalidateRect(hwnd, &whole, FALSE);
+  InvalidateRect(hwnd, &away, TRUE);
+  Recorded().clear();
+  platform_test::PumpMessages();
+  int erased = 0;
+  for (const RecordedMessage& m : Recorded())
+    erased += m.hwnd == hwnd && m.message == WM_ERASEBKGND;
+  EXPECT_EQ(erased, 1) << "the erase asked for within the invalid area";
+}
+
+// Taking rectangles out of an invalid area leaves what region arithmetic leaves, whether the
+// area is one rectangle or more, the rectangle a band at a side, inside, across or outside.
+TEST(InvalidAreas, TakingARectangleOutLeavesWhatRegionsLeave) {
+  const QRect one(10, 20, 100, 40);
+  const QRegion two = QRegion(one) + QRect(200, 20, 10, 10);
+  const QRect cuts[] = {
+      {0, 0, 30, 100},   {0, 20, 30, 40},  {10, 20, 1, 40},  {90, 0, 50, 100},
+      {109, 20, 1, 40},  {40, 0, 10, 100}, {0, 0, 200, 100}, {10, 20, 100, 40},
+      {0, 21, 30, 39},   {0, 20, 30, 39},  {300, 0, 10, 10}, {0, 0, 10, 100},
+      {110, 0, 10, 100}, {50, 30, 10, 10}, {0, 30, 500, 5},  {0, 0, 0, 0},
+  };
+  for (const QRegion& start : {QRegion(one), two}) {
+    for (const QRect& cut : cuts) {
+      const int before = platform_internal::InvalidArea::WindowsWithArea();
+      {
+        platform_internal::InvalidArea area;
+        area += start;
+        area -= cut;
+        EXPECT_EQ(area.region(), start - cut)
+            << cut.x() << "," << cut.y() << " " << cut.width() << "x" << cut.height();
+        EXPECT_EQ(platform_internal::InvalidArea::WindowsWithArea(),
+                  before + ((start - cut).isEmpty() ? 0 : 1));
+      }
+      EXPECT_EQ(platform_internal::InvalidArea::WindowsWithArea(), before);
+    }
+  }
+}
+
 TEST_F(Messages, KeysBecomeKeyDownAndCharAfterTranslation) {
   SetFocus(hwnd);
   platform_test::PressKey(hwnd, '5', false, false, false, "5");
@@ -220,9 +276,11 @@ TEST_F(Messages, PostedMessagesCarryThePointerOfTheLastPointerEvent) {
 }
 
 // A look at an empty queue passes through Qt's loop only when Qt has something new (or a timer
-// may be due); what Qt was given since its last pass is still a message at the very next look.
+// may be due); what Qt was given since its last pass is a message at the first look once the
+// poll spacing is up, and what the program posts is one at the very next look.
 TEST_F(Messages, ALookAtTheQueueSeesWhatQtWasGivenSinceItsLastPass) {
   platform_test::SetQtPassInterval(600 * 1000 * 1000);  // no pass for the time alone
+  platform_test::SetQtPollSpacing(0);
   MSG m;
   for (int k = 0; k < 5; ++k)
     PeekMessage(&m, HWND(), 0, 0, PM_NOREMOVE);
@@ -230,6 +288,12 @@ TEST_F(Messages, ALookAtTheQueueSeesWhatQtWasGivenSinceItsLastPass) {
   for (int k = 0; k < 10; ++k)
     EXPECT_FALSE(PeekMessage(&m, HWND(), 0, 0, PM_NOREMOVE));
   EXPECT_EQ(platform_test::QtPasses(), passes) << "Qt had nothing new: no pass through it";
+
+  // While Qt's descriptors are not polled, a message the program posts is there at once.
+  platform_test::SetQtPollSpacing(600 * 1000 * 1000);
+  PostMessage(hwnd, kThree, 0, 0);
+  EXPECT_TRUE(PeekMessage(&m, hwnd, kThree, kThree, PM_REMOVE));
+  EXPECT_EQ(platform_test::QtPasses(), passes);
 
   const HWND h = hwnd;
   auto postThroughQt = [h] {
@@ -245,9 +309,13 @@ TEST_F(Messages, ALookAtTheQueueSeesWhatQtWasGivenSinceItsLastPass) {
       {"an event posted from another thread", [&] { std::thread(postThroughQt).join(); }},
   };
   for (const auto& c : cases) {
+    platform_test::SetQtPollSpacing(600 * 1000 * 1000);
     c.deliver();
+    EXPECT_FALSE(PeekMessage(&m, hwnd, kOne, kOne, PM_REMOVE)) << c.what << ": not yet polled";
+    platform_test::SetQtPollSpacing(0);
     EXPECT_TRUE(PeekMessage(&m, hwnd, kOne, kOne, PM_REMOVE)) << c.what;
   }
+  platform_test::SetQtPollSpacing(50);
 
   // A timer is served by the pass made when the interval is up.
   platform_test::SetQtPassInterval(1000);
