@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/gdi_internal.h"
 #include "platform/plugins/print_plugin_internal.h"
@@ -39,8 +40,16 @@ void ForgetCanvas(DeviceContext* dc) {
   DcCanvas& c = dc->canvas;
   if (c.painter) {
     GdiState().painting.erase(c.image);
-    // A window context's painter waits for the next context on the window's image.
+    // A window context's painter waits for the next context on the window's image. One still
+    // parked at the end is ended while its image and Qt are there: with the application, or
+    // before the layer's own records go at exit when the application outlives them.
     if (dc->kind == DcKind::Window && c.image) {
+      static const bool endsInTime = [] {
+        qAddPostRoutine([] { EndParkedPainter(); });
+        std::atexit([] { EndParkedPainter(); });
+        return true;
+      }();
+      (void)endsInTime;
       EndParkedPainter();
       GdiService::Parked& p = GdiState().parked;
       p.image = c.image;
