@@ -233,7 +233,9 @@ void PumpQt() {
   InstallInputFilter();
   ApplyQtFocus();  // Qt's events go where the focus is
   QueueService& q = Queue();
-  if (q.pumpDepth == 0 && QtHasNothingNew()) {
+  // Something to paint, or drawn pixels that wait for the screen.
+  const bool paintWaits = InvalidArea::WindowsWithArea() > 0 || Windowing().drawnUnpresented;
+  if (q.pumpDepth == 0 && QtHasNothingNew(paintWaits)) {
     CheckMenuClosed();
     return;
   }

@@ -1,7 +1,10 @@
 // Watching Qt's event loop: the descriptors it polled at its last pass. Everything that brings
 // Qt work without a timer makes one of them readable: the X connection's reader thread and every
 // event posted, from any thread, wake the loop through its wake-up descriptor, and sockets are
-// polled as they are. Timers are not seen this way, so a pass is made at least every interval.
+// polled as they are. Timers are not seen this way, so a pass is made at least every interval;
+// while something waits to be painted or shown, such a pass for timers alone waits for it, for
+// as long as the patience at most: Qt's timers come after painting, as timer messages do. So the
+// drawing after a wait that took no events (a key's flash) is not held up by Qt's timers.
 // The descriptors themselves are polled at most every spacing: between two slices of a running
 // program the poll would be a good part of the look, and input seen a few tens of microseconds
 // later is not seen late. Messages posted by the program never wait for it: they are in the
@@ -28,6 +31,7 @@ struct QtPassWatch {
   std::chrono::steady_clock::time_point lastPoll;  // a pass counts as a poll
   std::chrono::microseconds interval{1000};
   std::chrono::microseconds spacing{50};
+  std::chrono::microseconds patience{100000};
   int passes = 0;
 };
 
@@ -65,11 +69,12 @@ void EndQtPass(bool settled) {
   w.lastPass = w.lastPoll = std::chrono::steady_clock::now();
 }
 
-bool QtHasNothingNew() {
+bool QtHasNothingNew(bool paintWaits) {
   QtPassWatch& w = Watch();
   if (!w.known) return false;
   const auto now = std::chrono::steady_clock::now();
-  if (now - w.lastPass >= w.interval) return false;
+  const auto since = now - w.lastPass;
+  if (since >= w.interval && !(paintWaits && since < w.patience)) return false;
   if (now - w.lastPoll < w.spacing) return true;
   w.lastPoll = now;
   for (pollfd& f : w.fds)
@@ -87,6 +92,10 @@ void SetQtPassInterval(int microseconds) {
 
 void SetQtPollSpacing(int microseconds) {
   Watch().spacing = std::chrono::microseconds(microseconds);
+}
+
+void SetQtTimerPatience(int microseconds) {
+  Watch().patience = std::chrono::microseconds(microseconds);
 }
 
 }  // namespace platform_internal

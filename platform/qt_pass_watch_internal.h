@@ -12,13 +12,15 @@ void EndQtPass(bool settled);
 
 // True when nothing Qt polls has become ready since the last settled pass and no timer of Qt's
 // can be due yet: a pass through Qt would find nothing to do. Within the poll spacing of the
-// last pass or poll, what Qt polls is taken to be as it was.
-bool QtHasNothingNew();
+// last pass or poll, what Qt polls is taken to be as it was. While a paint waits (`paintWaits`),
+// Qt's timers wait too, for the patience at most.
+bool QtHasNothingNew(bool paintWaits);
 
 // How many passes were made; how long a look may go without one, and how long without polling
 // what Qt polls (microseconds).
 int QtPasses();
 void SetQtPassInterval(int microseconds);
 void SetQtPollSpacing(int microseconds);
+void SetQtTimerPatience(int microseconds);
 
 }  // namespace platform_internal

@@ -216,6 +216,10 @@ void SetQtPollSpacing(int microseconds) {
   platform_internal::SetQtPollSpacing(microseconds);
 }
 
+void SetQtTimerPatience(int microseconds) {
+  platform_internal::SetQtTimerPatience(microseconds);
+}
+
 void RecordShown() {
   Hooks().recordShown = true;
   Hooks().shown.clear();

@@ -72,6 +72,8 @@ int PaintersMade();
 int QtPasses();
 void SetQtPassInterval(int microseconds);
 void SetQtPollSpacing(int microseconds);
+// How long a pass for Qt's timers alone may wait while something waits to be painted or shown.
+void SetQtTimerPatience(int microseconds);
 
 // Dispatches queued messages (and paints) until the queue is empty; answers how many.
 int PumpMessages();

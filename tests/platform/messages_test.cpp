@@ -327,6 +327,33 @@ TEST_F(Messages, ALookAtTheQueueSeesWhatQtWasGivenSinceItsLastPass) {
   EXPECT_TRUE(seen) << "the timer's message";
 }
 
+// A pass through Qt's loop for its timers alone waits while a window waits to be painted, as
+// timer messages come after painting; for the patience at most.
+TEST_F(Messages, QtsTimersWaitWhileAPaintWaits) {
+  platform_test::PumpMessages();  // nothing left to paint or to show
+  platform_test::SetQtPollSpacing(0);
+  platform_test::SetQtPassInterval(0);  // a timer may be due at every look
+  platform_test::SetQtTimerPatience(600 * 1000 * 1000);
+  MSG m;
+  PeekMessage(&m, HWND(), 0, 0, PM_NOREMOVE);
+  int passes = platform_test::QtPasses();
+  PeekMessage(&m, HWND(), 0, 0, PM_NOREMOVE);
+  EXPECT_EQ(platform_test::QtPasses(), passes + 1) << "nothing to paint: a pass for the timers";
+
+  InvalidateRect(hwnd, nullptr, FALSE);
+  passes = platform_test::QtPasses();
+  EXPECT_TRUE(PeekMessage(&m, HWND(), 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_PAINT));
+  EXPECT_EQ(platform_test::QtPasses(), passes) << "the paint comes first";
+
+  platform_test::SetQtTimerPatience(0);
+  EXPECT_TRUE(PeekMessage(&m, HWND(), 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(platform_test::QtPasses(), passes + 1) << "no patience left";
+  platform_test::SetQtTimerPatience(100 * 1000);
+  platform_test::SetQtPassInterval(1000);
+  platform_test::SetQtPollSpacing(50);
+}
+
 TEST_F(Messages, KeypadKeysHaveTheirOwnVirtualKeys) {
   SetFocus(hwnd);
   platform_test::PressKey(hwnd, VK_NUMPAD0 + 7, false, false, false, "7");
