@@ -40,6 +40,15 @@ class Presenting : public testing::Test {
   HWND hwnd;
 };
 
+// A second client that holds the X server: it serves no other client until let go.
+xcb_connection_t* HoldTheServer() {
+  xcb_connection_t* other = xcb_connect(qgetenv("DISPLAY").constData(), nullptr);
+  if (xcb_connection_has_error(other)) return other;
+  xcb_grab_server(other);
+  std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+  return other;
+}
+
 // The sequence number the connection gives its next request.
 unsigned NextRequest(xcb_connection_t* x) {
   const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(x);
@@ -78,10 +87,8 @@ TEST_F(Presenting, ACopyOverAnUnreadPushWaitsForTheServerWithoutARoundTrip) {
   Draw(GRAY_BRUSH);
   platform_internal::PresentDrawn(false);
   platform_internal::SettlePresented();
-  xcb_connection_t* other = xcb_connect(qgetenv("DISPLAY").constData(), nullptr);
+  xcb_connection_t* other = HoldTheServer();
   ASSERT_FALSE(xcb_connection_has_error(other));
-  xcb_grab_server(other);
-  std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
 
   platform_test::RecordShown();
   Draw(BLACK_BRUSH);
@@ -186,10 +193,8 @@ TEST_F(Presenting, DrawingOverAnUnreadPushWaitsForTheServer) {
   platform_internal::PresentDrawn(false);
   platform_internal::SettlePresented();
   ASSERT_TRUE(platform_test::PixelsInStore(hwnd));
-  xcb_connection_t* other = xcb_connect(qgetenv("DISPLAY").constData(), nullptr);
+  xcb_connection_t* other = HoldTheServer();
   ASSERT_FALSE(xcb_connection_has_error(other));
-  xcb_grab_server(other);
-  std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
   Draw(BLACK_BRUSH);  // the gray push has been read: no wait
   platform_internal::PresentDrawn(false, true);
 
@@ -224,10 +229,8 @@ TEST_F(Presenting, SettlingAPushSendsNoRequestOfItsOwn) {
   EXPECT_TRUE(platform_test::ScreenSettled());
 
   // The next copy is not held up: it reaches the screen while the server is held.
-  xcb_connection_t* other = xcb_connect(qgetenv("DISPLAY").constData(), nullptr);
+  xcb_connection_t* other = HoldTheServer();
   ASSERT_FALSE(xcb_connection_has_error(other));
-  xcb_grab_server(other);
-  std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
   platform_test::RecordShown();
   Draw(BLACK_BRUSH);
   platform_internal::PresentDrawn(false, true);
