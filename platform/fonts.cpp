@@ -96,6 +96,7 @@ struct FontCache {
   std::map<std::string, FontData> realised;
   int realisations = 0;
   int fittings = 0;
+  int rawFittings = 0;  // fittings that measured on raw copies of the face
 };
 constexpr std::size_t kFontCacheSize = 512;
 
@@ -120,6 +121,10 @@ int FontRealisations() {
 
 int FontFittings() {
   return Fonts().fittings;
+}
+
+int RawFontFittings() {
+  return Fonts().rawFittings;
 }
 
 int FamilyMatches() {
@@ -167,12 +172,25 @@ const QFont& FontData::qfont() const {
     ++Fonts().fittings;
     QFont probe = m.qfont;
     probe.setPixelSize(100);
-    double cell100 = std::max(1, CellHeight(probe));
-    int guess = std::max(1, static_cast<int>(std::lround(h * 100.0 / cell100)));
-    m.qfont.setPixelSize(FitPixelSize(h, guess, [&m](int px) {
+    // The sizes tried are measured on copies of the probe's face at each size: a toolkit font
+    // per size would be looked up in the font database and set up through fontconfig, about a
+    // hundred times the cost, only to be dropped again. The size chosen is the one that is
+    // loaded, when the font is first drawn or measured.
+    QRawFont raw = QRawFont::fromFont(probe);
+    std::function<int(int)> cellAt = [&m](int px) {
       m.qfont.setPixelSize(px);
       return CellHeight(m.qfont);
-    }));
+    };
+    if (raw.isValid()) {
+      ++Fonts().rawFittings;
+      cellAt = [&raw](int px) {
+        raw.setPixelSize(px);
+        return qRound(raw.ascent()) + qRound(raw.descent());
+      };
+    }
+    double cell100 = std::max(1, cellAt(100));
+    int guess = std::max(1, static_cast<int>(std::lround(h * 100.0 / cell100)));
+    m.qfont.setPixelSize(FitPixelSize(h, guess, cellAt));
   }
   return m.qfont;
 }

@@ -56,8 +56,10 @@ struct FontData {
 };
 // The number of requests realised through fontconfig so far (the same request is realised once).
 int FontRealisations();
-// The number of fonts fitted to a cell height so far.
+// The number of fonts fitted to a cell height so far, and how many of them measured the sizes
+// they tried on raw copies of the face rather than on toolkit fonts.
 int FontFittings();
+int RawFontFittings();
 // The pixel size, within two of `guess`, whose cell (cellAt) comes closest to `cellHeight`: the
 // smaller cell on a tie and the smaller size among equal cells. Cells must not shrink as the
 // size grows.

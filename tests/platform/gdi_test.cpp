@@ -603,6 +603,34 @@ TEST_F(Gdi, FittingACellHeightChoosesWhatMeasuringEverySizeChooses) {
   }
 }
 
+// A cell height is fitted by measuring raw copies of the face at the sizes tried, and chooses
+// the size that measuring toolkit fonts of those sizes chooses, for the faces and weights the
+// program asks for.
+TEST_F(Gdi, ACellHeightFittedOnRawCopiesGetsTheSizeToolkitFontsGive) {
+  const auto toolkitCell = [](QFont f, int px) {
+    f.setPixelSize(px);
+    const QFontMetrics m(f);
+    return m.ascent() + m.descent();
+  };
+  for (const char* face : {"Arial", "DejaVu Sans", "Symbol", "Courier New", "Times New Roman"}) {
+    for (int weight : {FW_LIGHT, FW_NORMAL, FW_BOLD}) {
+      for (int h = 4; h <= 60; ++h) {
+        // A clip precision (2) no other test asks for: a request fitted before is not fitted again.
+        HFONT font = CreateFont(h, 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, 0, 2, 0,
+                                VARIABLE_PITCH | FF_SWISS, face);
+        const int raw = platform_internal::RawFontFittings();
+        const QFont fitted = platform_internal::QtFontFor(font, HDC());
+        ASSERT_EQ(platform_internal::RawFontFittings(), raw + 1) << face << " " << h;
+        const auto cellAt = [&](int px) { return toolkitCell(fitted, px); };
+        const int guess = std::max(1, static_cast<int>(std::lround(h * 100.0 / cellAt(100))));
+        EXPECT_EQ(fitted.pixelSize(), platform_internal::FitPixelSize(h, guess, cellAt))
+            << face << " weight " << weight << " height " << h;
+        DeleteObject(font);
+      }
+    }
+  }
+}
+
 TEST_F(Gdi, DrawTextMeasuresAndUnderlinesTheMnemonic) {
   HFONT font = HFONT(GetStockObject(ANSI_FIXED_FONT));
   SelectObject(dc, font);
