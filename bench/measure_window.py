@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Measures the window program from outside, under Xvfb, beside the floor of this machine (the
 minimal Qt program bench/floor_window) in the same run. Input goes through XTest and repaints are
-seen as XDamage rectangles (bench/xdamage_probe). Reported:
+seen as XDamage rectangles (bench/xdamage_probe); a start ends when bench/window_shown sees the
+window shown. Reported:
 
 - start to main window shown; resident memory 3 s after start; processor time while idle;
 - key to the end of its repaint, with the 50 ms key flash and with it taken out; click to the end
@@ -39,6 +40,8 @@ def find_window(env, name):
     out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name], env=env,
                          capture_output=True, text=True).stdout.split()
     return int(out[0]) if out else None
+
+
 
 
 def cpu_ms(pid):
@@ -79,13 +82,25 @@ def rss_mib(pid):
 class Program:
     """A window program started on the server with an empty configuration directory."""
 
-    def __init__(self, command, name, env):
+    def __init__(self, command, name, env, watcher=None):
         self.config = tempfile.mkdtemp(prefix="numira-measure-")
         self.env = dict(env, XDG_CONFIG_HOME=self.config)
+        # The watcher is up before the program starts, so that it is not timed with it.
+        watching = None
+        if watcher:
+            watching = subprocess.Popen([watcher, name, "20000"], env=env, stdout=subprocess.PIPE,
+                                        text=True)
+            time.sleep(0.05)
         self.began = time.monotonic()
         self.process = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
         self.window = None
+        if watching:
+            out = watching.communicate()[0].split()
+            self.window = int(out[0]) if out else None
+            if self.window is None:
+                self.stop()
+                raise SystemExit("%s showed no window" % name)
         while self.window is None:
             if time.monotonic() - self.began > 20:
                 self.stop()
@@ -190,12 +205,12 @@ def measure(args, env):
     figures = {}
     shown = []
     for _ in range(args.starts):
-        p = Program([args.numira], "Numira", env)
+        p = Program([args.numira], "Numira", env, args.watcher)
         shown.append(p.shown * 1e3)
         p.stop()
     figures["start_ms"] = statistics.median(shown)
 
-    floor = Program([args.floor], "Floor", env)
+    floor = Program([args.floor], "Floor", env, args.watcher)
     f = {"start_ms": floor.shown * 1e3}
     time.sleep(max(0.0, 3.0 - (time.monotonic() - floor.began)))
     f["rss_mib"] = rss_mib(floor.process.pid)
@@ -239,6 +254,10 @@ def main():
     args.keys_program = os.path.join(build, "numira-keys")
     args.floor = os.path.join(build, "bench", "floor_window")
     args.probe = os.path.join(build, "bench", "xdamage_probe")
+    # A start is timed by the watcher where it was built, by xdotool's search otherwise.
+    args.watcher = os.path.join(build, "bench", "window_shown")
+    if not os.path.exists(args.watcher):
+        args.watcher = None
 
     xvfb, number = start_xvfb("1024x768x24")
     if not number:
