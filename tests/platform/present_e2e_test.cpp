@@ -128,32 +128,41 @@ TEST_F(Presenting, ACopyOverAnUnreadPushWaitsForTheServerWithoutARoundTrip) {
 }
 
 // A push copies the drawn area, and only it, to where the client area lies in the window below
-// its menu bar.
+// its menu bar: into Qt's store for a window with an image of its own, through the view for one
+// that shares the store.
 TEST_F(Presenting, APushLandsWhereTheClientAreaLies) {
   auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
   if (!x11) GTEST_SKIP() << "not on X";
-  HMENU menu = CreateMenu();
-  AppendMenu(menu, MF_STRING, 1, "&File");
-  SetMenu(hwnd, menu);
-  platform_test::PumpMessages();
-  ASSERT_GT(platform_internal::Win(hwnd)
-                ->widget->mapTo(platform_internal::Win(hwnd)->widget->window(), QPoint())
-                .y(),
-            0);
-  HDC dc = GetDC(hwnd);
-  RECT all{0, 0, 100, 80};
-  FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
-  RECT black{20, 20, 60, 50};
-  FillRect(dc, &black, HBRUSH(GetStockObject(BLACK_BRUSH)));
-  ReleaseDC(hwnd, dc);
-  platform_internal::PresentDrawn(false);
-  platform_internal::SettlePresented();
-  const std::pair<QPoint, uint32_t> pixels[] = {
-      {{20, 20}, 0x000000}, {{59, 49}, 0x000000}, {{19, 20}, 0xFFFFFF},
-      {{60, 49}, 0xFFFFFF}, {{20, 19}, 0xFFFFFF}, {{59, 50}, 0xFFFFFF},
-  };
-  for (const auto& [at, colour] : pixels)
-    EXPECT_EQ(ScreenPixel(x11->connection(), hwnd, at), colour) << at.x() << "," << at.y();
+  for (bool share : {false, true}) {
+    platform_test::ShareStores(share);
+    HWND window = CreateWindow(RecordingClass(), "Test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
+                               200, 150, HWND(), HMENU(), HINSTANCE());
+    HMENU menu = CreateMenu();
+    AppendMenu(menu, MF_STRING, 1, "&File");
+    SetMenu(window, menu);
+    platform_test::PumpMessages();
+    QWidget* client = platform_internal::Win(window)->widget;
+    ASSERT_GT(client->mapTo(client->window(), QPoint()).y(), 0);
+    HDC dc = GetDC(window);
+    RECT all{0, 0, 100, 80};
+    FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    RECT black{20, 20, 60, 50};
+    FillRect(dc, &black, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(window, dc);
+    platform_internal::PresentDrawn(false);
+    platform_internal::SettlePresented();
+    EXPECT_EQ(platform_test::PixelsInStore(window), share);
+    const std::pair<QPoint, uint32_t> pixels[] = {
+        {{20, 20}, 0x000000}, {{59, 49}, 0x000000}, {{19, 20}, 0xFFFFFF},
+        {{60, 49}, 0xFFFFFF}, {{20, 19}, 0xFFFFFF}, {{59, 50}, 0xFFFFFF},
+    };
+    for (const auto& [at, colour] : pixels)
+      EXPECT_EQ(ScreenPixel(x11->connection(), window, at), colour)
+          << (share ? "shared " : "own ") << at.x() << "," << at.y();
+    DestroyWindow(window);
+    platform_test::PumpMessages();
+  }
+  platform_test::ShareStores(true);
 }
 
 // A window whose pixels are all its own keeps one copy of them: its image is a view into Qt's
