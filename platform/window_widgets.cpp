@@ -53,9 +53,21 @@ void CopyImageTo(QPainter& p, const QImage& image, const QRegion& region, QPoint
                 QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
 }
 
-// The same copy, row by row and without a painter, where the window's image is opaque 32-bit RGB
-// and the store a 32-bit image of one pixel per unit (the X server's shared memory, as a rule):
-// each pixel goes over as it is, opaque as a painter would draw it.
+// The `part` of `from` (in its pixels) copied into `to` at `at`, each pixel opaque as a painter
+// draws an opaque image.
+void CopyOpaqueRows(QImage& to, QPoint at, const QImage& from, const QRect& part) {
+  for (int y = 0; y < part.height(); ++y) {
+    auto* out = reinterpret_cast<uint32_t*>(to.scanLine(at.y() + y)) + at.x();
+    const auto* in =
+        reinterpret_cast<const uint32_t*>(from.constScanLine(part.top() + y)) + part.left();
+    for (int k = 0; k < part.width(); ++k)
+      out[k] = in[k] | 0xFF000000u;
+  }
+}
+
+// The same copy as CopyImageTo, row by row and without a painter, where the window's image is
+// opaque 32-bit RGB and the store a 32-bit image of one pixel per unit (the X server's shared
+// memory, as a rule).
 bool CopyRowsTo(QPaintDevice* device, const QImage& image, const QRegion& inStore, QPoint offset) {
   if (!device || device->devType() != QInternal::Image) return false;
   auto* store = static_cast<QImage*>(device);
@@ -65,16 +77,8 @@ bool CopyRowsTo(QPaintDevice* device, const QImage& image, const QRegion& inStor
        f != QImage::Format_ARGB32_Premultiplied) ||
       !store->isDetached() || store->devicePixelRatio() != 1.0 || image.devicePixelRatio() != 1.0)
     return false;
-  const QRegion area = inStore & image.rect().translated(offset);
-  for (const QRect& r : area) {
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-      auto* to = reinterpret_cast<uint32_t*>(store->scanLine(y)) + r.left();
-      const auto* from = reinterpret_cast<const uint32_t*>(image.constScanLine(y - offset.y())) +
-                         (r.left() - offset.x());
-      for (int k = 0; k < r.width(); ++k)
-        to[k] = from[k] | 0xFF000000u;
-    }
-  }
+  for (const QRect& r : inStore& image.rect().translated(offset))
+    CopyOpaqueRows(*store, r.topLeft(), image, r.translated(-offset));
   return true;
 }
 
@@ -380,10 +384,8 @@ QPoint ViewOffset(WindowRecord* w, const QImage& store) {
   return (QPointF(offset) * store.devicePixelRatio()).toPoint();
 }
 
-}  // namespace
-
-namespace {
 bool storesShared = true;
+
 }  // namespace
 
 void ShareStores(bool share) {
@@ -399,12 +401,7 @@ void ShareStore(WindowRecord* w) {
     return;
   const QPoint at = ViewOffset(w, *store);
   if (!store->rect().contains(QRect(at, w->image.size()))) return;
-  for (int y = 0; y < w->image.height(); ++y) {
-    auto* to = reinterpret_cast<uint32_t*>(store->scanLine(at.y() + y)) + at.x();
-    const auto* from = reinterpret_cast<const uint32_t*>(w->image.constScanLine(y));
-    for (int k = 0; k < w->image.width(); ++k)
-      to[k] = from[k] | 0xFF000000u;
-  }
+  CopyOpaqueRows(*store, at, w->image, w->image.rect());
   QImage view(store->scanLine(at.y()) + static_cast<size_t>(at.x()) * 4, w->image.width(),
               w->image.height(), store->bytesPerLine(), QImage::Format_RGB32);
   view.setDevicePixelRatio(w->image.devicePixelRatio());
@@ -435,9 +432,10 @@ void LeaveStore(WindowRecord* w, bool keepPixels) {
 void CheckStore(WindowRecord* w) {
   if (!w->storeBits) return;
   QImage* store = ShareableStore(w);
-  const bool holds = store && store->constBits() == w->storeBits &&
-                     w->image.constBits() == store->constScanLine(ViewOffset(w, *store).y()) +
-                                                 static_cast<size_t>(ViewOffset(w, *store).x()) * 4;
+  const QPoint at = store ? ViewOffset(w, *store) : QPoint();
+  const bool holds =
+      store && store->constBits() == w->storeBits &&
+      w->image.constBits() == store->constScanLine(at.y()) + static_cast<size_t>(at.x()) * 4;
   // Qt made its store anew unseen: the view's pixels went with the old one.
   if (!holds) LeaveStore(w, false);
 }
