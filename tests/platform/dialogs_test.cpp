@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <cctype>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -320,6 +321,89 @@ TEST(ModalDialogs, StaticsPaintWithTheColoursTheParentAnswers) {
   ReleaseDC(label, dc);
   EXPECT_GT(green, r.right * r.bottom / 2);
   EXPECT_GT(red, 3) << "the text is red";
+  DestroyWindow(dialog);
+}
+
+// The shapes a static draws by its style: a rectangle fills its area with its colour, a frame
+// draws the one-pixel edge only and leaves the dialog's own colour inside.
+BOOL BlueDialog(HWND, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_CTLCOLOR && HIWORD(lParam) == CTLCOLOR_DLG) {
+    static HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    return static_cast<BOOL>(blue.id);
+  }
+  return message == WM_INITDIALOG;
+}
+
+TEST(ModalDialogs, StaticRectanglesFillAndFramesEdgeInTheirStylesColour) {
+  struct Shape {
+    DWORD style;
+    COLORREF colour;
+    bool framed;
+  };
+  const Shape shapes[] = {
+      {SS_BLACKRECT, RGB(0, 0, 0), false},       {SS_GRAYRECT, RGB(128, 128, 128), false},
+      {SS_WHITERECT, RGB(255, 255, 255), false}, {SS_BLACKFRAME, RGB(0, 0, 0), true},
+      {SS_GRAYFRAME, RGB(128, 128, 128), true},  {SS_WHITEFRAME, RGB(255, 255, 255), true},
+  };
+  constexpr int kCount = static_cast<int>(std::size(shapes));
+  DialogItemTemplate items[kCount];
+  for (int k = 0; k < kCount; ++k) {
+    items[k] = {"STATIC",
+                "",
+                static_cast<int16_t>(400 + k),
+                shapes[k].style,
+                static_cast<int16_t>(4 + 24 * k),
+                4,
+                20,
+                20};
+  }
+  DialogTemplate t = kTemplate;
+  t.items = items;
+  t.itemCount = kCount;
+  HWND dialog = CreateDialogIndirect(HINSTANCE(), &t, HWND(), BlueDialog);
+  ShowWindow(dialog, SW_SHOW);
+  UpdateWindow(dialog);
+  for (int k = 0; k < kCount; ++k) {
+    HWND shape = GetDlgItem(dialog, 400 + k);
+    RECT r;
+    GetClientRect(shape, &r);
+    ASSERT_GT(r.right, 4);
+    ASSERT_GT(r.bottom, 4);
+    HDC dc = GetDC(shape);
+    const COLORREF inside = shapes[k].framed ? RGB(0, 0, 255) : shapes[k].colour;
+    EXPECT_EQ(GetPixel(dc, 0, 0), shapes[k].colour) << "shape " << k;
+    EXPECT_EQ(GetPixel(dc, r.right - 1, r.bottom - 1), shapes[k].colour) << "shape " << k;
+    EXPECT_EQ(GetPixel(dc, 1, 1), inside) << "shape " << k;
+    EXPECT_EQ(GetPixel(dc, r.right / 2, r.bottom / 2), inside) << "shape " << k;
+    ReleaseDC(shape, dc);
+  }
+  DestroyWindow(dialog);
+}
+
+// A parent that answers no colours of its own gets the window's defaults: black text on white.
+BOOL PlainDialog(HWND, UINT message, WPARAM, LPARAM) {
+  return message == WM_INITDIALOG;
+}
+
+TEST(ModalDialogs, StaticsOfAParentWithoutColoursDrawBlackOnWhite) {
+  HWND dialog = CreateDialogIndirect(HINSTANCE(), &kTemplate, HWND(), PlainDialog);
+  ShowWindow(dialog, SW_SHOW);
+  UpdateWindow(dialog);
+  HWND label = GetDlgItem(dialog, 300);
+  HDC dc = GetDC(label);
+  RECT r;
+  GetClientRect(label, &r);
+  int white = 0, black = 0;
+  for (int y = 0; y < r.bottom; ++y) {
+    for (int x = 0; x < r.right; ++x) {
+      COLORREF c = GetPixel(dc, x, y);
+      white += c == RGB(255, 255, 255);
+      black += c == RGB(0, 0, 0);
+    }
+  }
+  ReleaseDC(label, dc);
+  EXPECT_GT(white, r.right * r.bottom / 2);
+  EXPECT_GT(black, 3) << "the text's full strokes are black";
   DestroyWindow(dialog);
 }
 
