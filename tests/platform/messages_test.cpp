@@ -8,8 +8,11 @@
 #include <QShortcut>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 #include "platform/test_hooks.h"
@@ -48,6 +51,23 @@ TEST_F(Messages, SendIsSynchronousAndAnswers) {
   };
   EXPECT_EQ(SendMessage(hwnd, kOne, 21, 0), 42);
   ASSERT_EQ(MessagesOf(hwnd, {kOne}).size(), 1u);
+}
+
+// A window's text is cut to the buffer less its ending zero: a buffer one longer than the text
+// takes it whole, one of the text's own length all but its last character.
+TEST_F(Messages, AWindowsTextIsCutToTheBufferLessItsEndingZero) {
+  struct Case {
+    int size;
+    const char* text;
+  };
+  const Case cases[] = {{16, "Test"}, {5, "Test"}, {4, "Tes"}, {2, "T"}, {1, ""}};
+  for (const Case& c : cases) {
+    char out[16];
+    std::fill(std::begin(out), std::end(out), 'x');
+    EXPECT_EQ(GetWindowText(hwnd, out, c.size), static_cast<int>(strlen(c.text))) << c.size;
+    EXPECT_STREQ(out, c.text) << c.size;
+  }
+  EXPECT_EQ(GetWindowTextLength(hwnd), 4);
 }
 
 TEST_F(Messages, PostsArriveFirstInFirstOutThenPaint) {
