@@ -70,8 +70,10 @@ TEST(Sound, NoServerNoSound) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(Sound, RefusesWhatIsNoPcmWave) {
-  // Each case spoils one field of a good wave; none of them reaches the server.
+// With a server that would play them, so that only the reading of the wave can refuse them.
+TEST_F(SoundServer, RefusesWhatIsNoPcmWave) {
+  ASSERT_TRUE(sndPlaySound(Wave(Tone(100)).data(), SND_ASYNC | SND_MEMORY)) << Log();
+  // Each case spoils one field of that wave; none of them reaches the server.
   struct Case {
     const char* what;
     size_t at;
