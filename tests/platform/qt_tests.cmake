@@ -25,5 +25,5 @@ foreach(source ${platform_qt_tests})
     set(label gui)
   endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${label} TIMEOUT 120)
+    PROPERTIES LABELS ${label} TIMEOUT 120 ${NUMIRA_PINNED_FONTS})
 endforeach()
