@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <vector>
 
@@ -191,9 +192,12 @@ void InstallInputFilter() {
   QueueService& q = Queue();
   if (q.filterInstalled || !QApplication::instance()) return;
   q.filterInstalled = true;
-  // Qt's raster painting spreads a large fill or image over its global thread pool. The program
-  // runs on one thread: a pooled thread ends as soon as its share is drawn rather than idling
-  // for half a minute.
+  // Qt's raster painting spreads a large fill or image conversion over a thread pool: the
+  // global one in Qt 6.4, a private one of Qt's own in later versions (6.8 at least), which no
+  // public call can wait for or shorten. The program runs on one thread: the private pool is turned
+  // off (Qt reads the switch when it first wants the pool, at the first large fill), and a thread
+  // of the global one ends as soon as its share is drawn rather than idling for half a minute.
+  setenv("QT_NO_GUI_THREADPOOL", "1", 1);
   QThreadPool::globalInstance()->setExpiryTimeout(0);
   // The application owns the filter and deletes it with itself.
   QApplication::instance()->installEventFilter(new InputFilter(QApplication::instance()));
