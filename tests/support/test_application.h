@@ -8,12 +8,21 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
 
 namespace test_support {
 
-// Delivers the deletions still posted, then deletes the application.
+// Deletes the windows the tests left open (with the application gone they would be leaks), delivers
+// the deletions still posted, then deletes the application.
 inline void EndTestApplication() {
   if (!QCoreApplication::instance()) return;
+  // A window deleted with its owner is gone before its turn comes.
+  const QWidgetList open = QApplication::topLevelWidgets();
+  const QList<QPointer<QWidget>> windows(open.begin(), open.end());
+  for (const QPointer<QWidget>& window : windows)
+    delete window.data();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   delete QCoreApplication::instance();
 }
