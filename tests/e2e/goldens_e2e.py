@@ -120,8 +120,12 @@ class Goldens:
         check(os.path.exists(golden_path), "no golden picture " + golden_path)
         golden = read_ppm(golden_path)
         deadline = time.monotonic() + MATCH_SECONDS
+        actual = None
         while True:
-            check(self.take(window, shot), "no picture of " + name)
+            if not self.take(window, shot):
+                # The window went (the splash closes by itself): judge the last picture.
+                check(actual is not None, "no picture of " + name)
+                break
             actual = read_ppm(shot)
             pixels = differing_pixels(actual, golden, masks)
             if pixels is not None and len(pixels) <= ALLOWED:
