@@ -31,7 +31,7 @@ import xml.etree.ElementTree as ET
 
 # The X server of a test of its own, shared by the tests and the benchmark.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from xvfb import start_xvfb, stop_xvfb  # noqa: E402
+from xvfb import start_xvfb, stop_xvfb, window_picture  # noqa: E402
 
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 MIME_TYPE = "application/x-numira-data"
@@ -373,7 +373,8 @@ def check_window(root, build, scratch, artifacts):
                           .startswith("-599.55"), 5)
         check(copied, "the unpacked numira did not compute and copy the payment")
         os.makedirs(artifacts, exist_ok=True)
-        x("import", "-window", window, os.path.join(artifacts, "numira.png"))
+        check(window_picture(env, window, os.path.join(artifacts, "numira.png")),
+              "no picture of the unpacked numira's window")
 
         # Options / Use Conversion Calculator starts the converter that lies beside the program.
         focus()
