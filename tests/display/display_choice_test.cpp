@@ -257,6 +257,24 @@ TEST_F(DisplayChoice, TheCompositorIsFoundByItsPathOrItsNameInTheRuntimeDirector
   }
 }
 
+// A program started with its standard input closed is handed descriptor 0 for its socket, which
+// is a descriptor like any other.
+TEST_F(DisplayChoice, TheCompositorIsReachedOnDescriptorZeroToo) {
+  FakeCompositor wayland;
+  ASSERT_TRUE(wayland.Ready());
+  setenv("WAYLAND_DISPLAY", wayland.Path().c_str(), 1);
+  const int input = dup(0);
+  ASSERT_GE(input, 0);
+  char name[] = "numira";
+  char* argv[] = {name, nullptr};
+  close(0);  // nothing may open a file between this and the choice
+  const std::vector<char*> chosen = PrepareDisplay("numira", 1, argv);
+  dup2(input, 0);
+  close(input);
+  ASSERT_EQ(chosen.size(), 4u);
+  EXPECT_STREQ(chosen[2], "wayland");
+}
+
 TEST_F(DisplayChoice, ACompositorPathMustFitASocketAddressWithItsEnd) {
   // The same socket named with extra slashes: 107 characters and the terminating zero fill the
   // 108 bytes of a socket address; one more does not fit.
