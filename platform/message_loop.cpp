@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <vector>
 
@@ -187,13 +188,19 @@ HWND FindPaintWindow(HWND filter) {
 
 }  // namespace
 
+// Later versions of Qt (6.8 at least) spread that painting over a private pool of Qt's own,
+// which no public call can wait for or shorten. Qt's own switch turns it off; Qt reads it when it
+// first wants the pool, at the first large fill, which may come before any pass through the
+// queue (a window drawn as soon as it is made), so it is set before main.
+[[maybe_unused]] const bool kPaintingOnOneThread = setenv("QT_NO_GUI_THREADPOOL", "1", 1) == 0;
+
 void InstallInputFilter() {
   QueueService& q = Queue();
   if (q.filterInstalled || !QApplication::instance()) return;
   q.filterInstalled = true;
-  // Qt's raster painting spreads a large fill or image over its global thread pool. The program
-  // runs on one thread: a pooled thread ends as soon as its share is drawn rather than idling
-  // for half a minute.
+  // Qt 6.4's raster painting spreads a large fill or image conversion over the global thread
+  // pool (later versions use their own, turned off above). The program runs on one thread: a
+  // pooled thread ends as soon as its share is drawn rather than idling for half a minute.
   QThreadPool::globalInstance()->setExpiryTimeout(0);
   // The application owns the filter and deletes it with itself.
   QApplication::instance()->installEventFilter(new InputFilter(QApplication::instance()));

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "conv/conv_window.h"
+#include "support/test_application.h"
 
 namespace {
 
@@ -39,11 +40,7 @@ void WriteWinIni(const std::string& text) {
 // One application for the program, made before the first window (listing the tests needs none).
 QApplication* App() {
   ConfigDirectory();
-  static int argc = 1;
-  static char name[] = "conv_gui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return app;
+  return &test_support::TestApplication("conv_gui_tests");
 }
 
 class ConvWindowTest : public testing::Test {

@@ -25,6 +25,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from numira_e2e import (Desktop, Failure, check, check_client_size, visible_named,  # noqa: E402
                         wait_for)
+from xvfb import window_picture  # noqa: E402
 
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden")
 # As the face's pictures: anti-aliased text may come out a shade off between runs.
@@ -103,8 +104,7 @@ class Goldens:
         os.makedirs(d.artifacts, exist_ok=True)
 
     def take(self, window, path):
-        self.d.run("import", "-window", window, path, seconds=30)
-        return os.path.exists(path) and os.path.getsize(path) > 0
+        return window_picture(self.d.env, window, path)
 
     def expect(self, name, window, masks=()):
         """Takes `window`'s client area as `name` and compares it with its golden picture."""
@@ -120,8 +120,12 @@ class Goldens:
         check(os.path.exists(golden_path), "no golden picture " + golden_path)
         golden = read_ppm(golden_path)
         deadline = time.monotonic() + MATCH_SECONDS
+        actual = None
         while True:
-            check(self.take(window, shot), "no picture of " + name)
+            if not self.take(window, shot):
+                # The window went (the splash closes by itself): judge the last picture.
+                check(actual is not None, "no picture of " + name)
+                break
             actual = read_ppm(shot)
             pixels = differing_pixels(actual, golden, masks)
             if pixels is not None and len(pixels) <= ALLOWED:

@@ -125,6 +125,26 @@ class Compositor:
                   for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
         return tuple(values)
 
+    def asked_location(self, window):
+        """The place the program asked for the window (WM_NORMAL_HINTS' user position)."""
+        out = self.run("xprop", "-id", window, "WM_NORMAL_HINTS").stdout
+        found = re.search(r"user specified location: (-?\d+), (-?\d+)", out)
+        return (int(found.group(1)), int(found.group(2))) if found else None
+
+    def frame_as_told(self, window):
+        """(x, y, width, height) of the window with its frame, as the window manager tells the
+        program: the client area grown by _NET_FRAME_EXTENTS; where no extents are told, the
+        place and size the program asked for (it cannot know the frame)."""
+        out = self.run("xprop", "-id", window, "_NET_FRAME_EXTENTS").stdout
+        extents = re.search(r"= (\d+), (\d+), (\d+), (\d+)", out)
+        if not extents:
+            size = re.search(r"user specified size: (\d+) by (\d+)",
+                             self.run("xprop", "-id", window, "WM_NORMAL_HINTS").stdout)
+            return self.asked_location(window) + (int(size.group(1)), int(size.group(2)))
+        left, right, top, bottom = (int(v) for v in extents.groups())
+        x, y, width, height = self.geometry(window)
+        return (x - left, y - top, width + left + right, height + top + bottom)
+
     def placed(self, window):
         """The geometry once the compositor's window manager has put the window in its frame,
         moved the frame from the origin (late, when the compositor is busy; a frame left there
@@ -218,10 +238,23 @@ def placed_at(c, numira, x, y):
 
 def xwayland(c, numira, conv):
     location = save_location(c, 37, 53)
-    # The stack viewer from the Show menu, at the main window's right edge.
+    # The stack viewer from the Show menu asks for the place at the main window's right edge,
+    # as the window manager tells that window's frame. Where it then shows is the compositor's
+    # rule: weston 14 tells frames with their invisible 32-pixel shadow but places a window's
+    # visible frame at the place asked, so there the viewer lands 32 pixels right of and above
+    # the edge, as any program that keeps to the window manager's word would.
     p, main, (placed, place) = start_main(c, numira, viewer=True)
-    check(place[:2] == (placed[0] + placed[2], placed[1]),
-          "the viewer is at %r, not beside the main window at %r" % (place, placed))
+    viewer = c.windows("Stack")[0]
+    frame = c.frame_as_told(main)
+    asked = c.asked_location(viewer)
+    check(asked == (frame[0] + frame[2], frame[1]),
+          "the viewer asked for %r, not the right edge of the main window's frame %r"
+          % (asked, frame))
+    if "=" not in c.run("xprop", "-id", main, "_NET_FRAME_EXTENTS").stdout:
+        # A window manager that tells no frame (weston 10) frames both windows alike: the
+        # viewer's client area is then beside the main window's.
+        check(place[:2] == (placed[0] + placed[2], placed[1]),
+              "the viewer is at %r, not beside the main window at %r" % (place, placed))
     # The converter chooses its display as the calculator does.
     q = c.start([conv])
     wait_for(lambda: c.windows("Numira Conversion Calculator"), 15,

@@ -18,6 +18,7 @@
 #include "platform/help.h"
 #include "platform/test_hooks.h"
 #include "platform/windows.h"
+#include "support/test_application.h"
 
 namespace face_test {
 
@@ -45,10 +46,7 @@ inline void RegisterClassesOnce() {
   if (done) return;
   done = true;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "face_gui_tests";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
+  test_support::TestApplication("face_gui_tests");
 
   WNDCLASS parent;
   parent.style = CS_HREDRAW | CS_VREDRAW;

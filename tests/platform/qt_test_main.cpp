@@ -13,6 +13,7 @@
 
 #include "qt_test_support.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_application.h"
 
 extern char** environ;
 
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
   // Settings written by the tests go to a directory of their own.
   std::string config = "/tmp/numira-platform-test-" + std::to_string(getpid());
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-  QApplication app(argc, argv);
+  new QApplication(argc, argv);
   platform_test::EnableScriptedAnswers();
   testing::InitGoogleTest(&argc, argv);
   int rc = -1;
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
       if (testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed() && rc == 0) rc = 1;
     }
   if (rc == -1) rc = RUN_ALL_TESTS();
+  test_support::EndTestApplication();
   std::string cleanup = config;
   if (cleanup.rfind("/tmp/numira-platform-test-", 0) == 0) {
     const char* rmArgs[] = {"rm", "-rf", cleanup.c_str(), nullptr};

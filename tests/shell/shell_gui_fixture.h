@@ -26,6 +26,7 @@
 #include "resources/app_resources.h"
 #include "shell/app.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_application.h"
 
 namespace shell_test {
 
@@ -95,10 +96,7 @@ inline void StartProgramOnce(bool keepSoundServer = false) {
   // Clicks never reach the desktop's sound server.
   if (!keepSoundServer) setenv("PULSE_SERVER", (std::string(dir) + "/no-sound-server").c_str(), 1);
   ConfigDir() = ConfigDirectory();
-  static int argc = 1;
-  static char name[] = "shell_gui_tests";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
+  test_support::TestApplication("shell_gui_tests");
   platform_test::EnableScriptedAnswers();
 
   startup.AppInstance = HINSTANCE(1);

@@ -1,5 +1,7 @@
-"""An X server of a test's own: Xvfb on a display it chooses itself (-displayfd), and its end."""
+"""An X server of a test's own: Xvfb on a display it chooses itself (-displayfd), its end, and
+pictures of its windows."""
 import os
+import re
 import subprocess
 import time
 
@@ -30,3 +32,21 @@ def stop_xvfb(xvfb):
         xvfb.wait(5)
     except subprocess.TimeoutExpired:
         xvfb.kill()
+
+
+def window_picture(env, window, path, seconds=30):
+    """Takes X window `window` (its client area) into the picture file `path`; answers whether it
+    could. The root window cut to the window's place, as ImageMagick 6 and 7 both take it
+    unattended: ImageMagick 7's `import -window ID` of a window that has just gone falls back to
+    asking for a click on the window to take, and waits for it."""
+    info = subprocess.run(["xwininfo", "-id", str(window)], env=env, capture_output=True,
+                          text=True, timeout=10)
+    fields = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s+(-?\d+)$",
+                             info.stdout, re.M))
+    if info.returncode != 0 or len(fields) != 4:
+        return False
+    area = "%sx%s%+d%+d" % (fields["Width"], fields["Height"], int(fields["Absolute upper-left X"]),
+                            int(fields["Absolute upper-left Y"]))
+    taken = subprocess.run(["import", "-window", "root", "-crop", area, "+repage", path], env=env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=seconds)
+    return taken.returncode == 0 and os.path.exists(path) and os.path.getsize(path) > 0
