@@ -52,9 +52,10 @@ test: deps
 test-plain: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The unit and the offscreen window tests under AddressSanitizer, UndefinedBehaviorSanitizer and
-# LeakSanitizer. The suppressions cover only what system libraries keep; they name functions deep
-# in those libraries, which needs the full stack of every allocation.
+# The unit and the offscreen window tests, and the platform layer's end-to-end tests on Xvfb,
+# under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer. The suppressions cover
+# only what system libraries keep; they name functions deep in those libraries, which needs the
+# full stack of every allocation.
 SANITIZED_LSAN_OPTIONS := suppressions=$(CURDIR)/scripts/lsan.supp:fast_unwind_on_malloc=0
 test-sanitized:
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNUMIRA_SANITIZE=ON \
@@ -62,6 +63,10 @@ test-sanitized:
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@LSAN_OPTIONS=$(SANITIZED_LSAN_OPTIONS) \
 	  ctest --test-dir $(ASAN_BUILD) -L '^(unit|gui)$$' --output-on-failure -j $(JOBS)
+	@# The C++ end-to-end tests (label e2e; the Python cases of the label are named e2e_*), each
+	@# test program on an Xvfb server of its own.
+	@LSAN_OPTIONS=$(SANITIZED_LSAN_OPTIONS) \
+	  ctest --test-dir $(ASAN_BUILD) -L '^e2e$$' -E '^e2e_' --output-on-failure -j $(JOBS)
 	@# The sanitized window program itself, under Xvfb: a session closed by its Off key, and the
 	@# ends from outside, must end without a report (status 0 where the program closes).
 	@LSAN_OPTIONS=$(SANITIZED_LSAN_OPTIONS) \

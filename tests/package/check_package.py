@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """The Debian package as a user gets it: built with CPack from the build tree into a directory of
 its own, its fields and file list checked, unpacked with dpkg-deb into a scratch root, and the
-unpacked programs run from there: numira-keys on a calculation, numira on an X server of its own
-(Xvfb) with typed keys and the clipboard, a help topic shown from the installed help file, the
-converter started from its menu item, each program's version. The desktop entry, the AppStream
-metadata, the manual pages and the MIME package go through their validators, the MIME package
-also through update-mime-database and gio, which must name the data file type for a file by its
-name and for one by its first line; lintian must find no error.
+unpacked programs run from there: numira-keys on a calculation and each program's version;
+numira on an X server of its own (Xvfb) under openbox, started from a folder outside the build
+tree with no variable of its environment naming it, and a PulseAudio server of the test's own:
+Key Clicks heard through the unpacked sound plugin, the Print dialog loading the unpacked print
+plugin, F1 and a help topic from the installed help file, the converter started from its menu
+item, keys typed and x copied. /proc/PID/exe and /proc/PID/maps must show the unpacked programs
+and plugins and no file of the build tree. The desktop entry, the AppStream metadata, the manual
+pages and the MIME package go through their validators, the MIME package also through
+update-mime-database and gio, which must name the data file type for a file by its name and for
+one by its first line; lintian must find no error.
 
     check_package.py --build DIR --version V --app-id ID --artifacts DIR
 
@@ -31,10 +35,10 @@ from xvfb import start_xvfb, stop_xvfb, window_picture  # noqa: E402
 
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 MIME_TYPE = "application/x-numira-data"
-# Places on the face of 640 x 480: the Off key, the 5 key, the Options menu.
-OFF_KEY = (40, 427)
-FIVE_KEY = (474, 238)
-OPTIONS_MENU = (153, 9)
+# Places on the face of 640 x 480 under the window manager's frame, relative to the client
+# window: the Off key, the 5 key.
+OFF_KEY = (40, 405)
+FIVE_KEY = (474, 226)
 
 failures = []
 
@@ -221,10 +225,73 @@ def check_mime_types(root, data_file, scratch):
               "gio gives %s the type %r" % (name, result.stdout.strip().splitlines()[-1:]))
 
 
-def check_window(root, scratch, artifacts):
-    """The unpacked calculator on an X server of its own: the converter started from the menu,
-    keys typed, x copied, a help topic shown, the window closed by its Off key, which writes the
-    state file. Returns that file."""
+def mapped_files(pid):
+    """The files a process has mapped, from /proc/PID/maps."""
+    try:
+        with open("/proc/%s/maps" % pid) as f:
+            lines = f.read().splitlines()
+    except OSError:
+        return set()
+    return {line.split(None, 5)[5] for line in lines
+            if len(line.split(None, 5)) == 6 and line.split(None, 5)[5].startswith("/")}
+
+
+def check_loaded_from(pid, what, root, build):
+    """What a process runs and has mapped comes from the unpacked tree (or the system), never
+    from the build tree."""
+    exe = os.readlink("/proc/%s/exe" % pid)
+    check(exe.startswith(os.path.join(root, "usr", "bin") + "/"), "%s runs %s" % (what, exe))
+    marker = os.path.realpath(build) + "/"
+    from_build = sorted(f for f in mapped_files(pid) if os.path.realpath(f).startswith(marker))
+    check(not from_build, "%s has mapped files of the build tree: %s" % (what, from_build))
+
+
+def plugin_mapped(pid, root, name):
+    return os.path.join(root, "usr", "lib", "numira", "plugins", name) in mapped_files(pid)
+
+
+def start_sound_server(scratch, env):
+    """A PulseAudio server of the test's own: a null sink in the click's format, its socket in the
+    scratch directory, and parec recording the sink's monitor into a file. Answers the processes
+    and the recording's path; PULSE_SERVER in `env` points at the server."""
+    socket = os.path.join(scratch, "pulse-native")
+    env["PULSE_SERVER"] = "unix:" + socket
+    log = open(os.path.join(scratch, "pulse.log"), "w")
+    server = subprocess.Popen(
+        ["pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1", "--system=no",
+         "--use-pid-file=no", "--realtime=no", "--high-priority=no", "--log-target=stderr",
+         "--load=module-null-sink sink_name=numira_test format=u8 rate=11025 norewinds=1 "
+         "channels=1",
+         "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket],
+        env=env, stdout=subprocess.DEVNULL, stderr=log)
+    processes = [server]
+    if not check(wait_for(lambda: run(["pactl", "info"], env=env, timeout=5).returncode == 0, 10),
+                 "the sound server did not start"):
+        return processes, None
+    recording = os.path.join(scratch, "recording.raw")
+    with open(recording, "wb") as out:
+        processes.append(subprocess.Popen(
+            ["parec", "--device=numira_test.monitor", "--format=u8", "--rate=11025",
+             "--channels=1", "--latency-msec=20", "--raw"],
+            env=env, stdout=out, stderr=log))
+    check(wait_for(lambda: os.path.getsize(recording) > 0, 10), "parec recorded nothing")
+    return processes, recording
+
+
+def loud_samples(recording, since):
+    with open(recording, "rb") as f:
+        f.seek(since)
+        return sum(abs(b - 0x80) > 30 for b in f.read())
+
+
+def check_window(root, build, scratch, artifacts):
+    """The unpacked calculator on an X server of its own under a window manager, started from a
+    folder outside the build tree with nothing in its environment that names it: it finds what an
+    installed program finds beside it. Key Clicks play through its sound plugin (heard on a sound
+    server of the test's own), the Print dialog loads its print plugin, F1 opens the help file,
+    the Options menu starts the converter; /proc shows that every program and plugin is the
+    unpacked one. Keys typed, x copied, the window closed by its Off key, which writes the state
+    file. Returns that file."""
     xvfb, display = start_xvfb()
     processes = []
     try:
@@ -232,17 +299,23 @@ def check_window(root, scratch, artifacts):
             return None
         config = os.path.join(scratch, "config")
         runtime = os.path.join(scratch, "runtime")
+        home = os.path.join(scratch, "home")
         os.makedirs(os.path.join(config, "numira"))
         os.makedirs(runtime, mode=0o700)
+        os.makedirs(home)
         # The calculator at the left edge and its help window beside it, so that neither covers
         # the other.
         with open(os.path.join(config, "numira", "NUMIRA.INI"), "w") as f:
             f.write("[Location]\nX=0\nY=16\nWidth=640\nHeight=480\n"
                     "[Help]\nX=630\nY=0\nWidth=385\nHeight=740\n")
-        env = dict(os.environ, DISPLAY=":" + display, XDG_CONFIG_HOME=config,
+        # Nothing of the build tree within reach: no variable naming it (a path to search, a
+        # library or plugin folder, a font configuration of the tests).
+        markers = {os.path.realpath(build), os.path.abspath(build)}
+        env = {k: v for k, v in os.environ.items() if not any(m in v for m in markers)}
+        env.update(DISPLAY=":" + display, HOME=home, XDG_CONFIG_HOME=config,
                    XDG_RUNTIME_DIR=runtime, LC_ALL="C.UTF-8")
-        env.pop("QT_QPA_PLATFORM", None)
-        env.pop("WAYLAND_DISPLAY", None)
+        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "FONTCONFIG_FILE"):
+            env.pop(name, None)
 
         def x(*argv):
             return run(list(argv), env=env, timeout=10)
@@ -253,9 +326,18 @@ def check_window(root, scratch, artifacts):
             found = x("xdotool", "search", "--onlyvisible", "--name", ".*").stdout.split()
             return [w for w in found if x("xdotool", "getwindowname", w).stdout == title + "\n"]
 
-        # Started from somewhere else than its own directory, as a desktop starts it.
+        processes.append(subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL,
+                                          stderr=subprocess.DEVNULL))
+        if not check(wait_for(lambda: "window id" in x("xprop", "-root",
+                                                        "_NET_SUPPORTING_WM_CHECK").stdout, 10),
+                     "openbox did not start"):
+            return None
+        sound, recording = start_sound_server(scratch, env)
+        processes += sound
+
+        # Started from a folder outside the build tree, as a desktop starts it.
         numira = subprocess.Popen([os.path.join(root, "usr", "bin", "numira")], env=env,
-                                  cwd=scratch, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                  cwd=home, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                   text=True)
         processes.append(numira)
         found = wait_for(lambda: named("Numira"), 15)
@@ -265,24 +347,27 @@ def check_window(root, scratch, artifacts):
         # The splash is the window named after the program; keys go to the face once it is gone.
         check(wait_for(lambda: not named("numira"), 10), "the splash stayed")
 
-        # Options / Use Conversion Calculator starts the converter that lies beside the program.
-        x("xdotool", "windowfocus", "--sync", window)
-        x("xdotool", "mousemove", "--window", window, str(OPTIONS_MENU[0]), str(OPTIONS_MENU[1]),
-          "click", "1")
-        time.sleep(0.3)
-        x("xdotool", "key", "u")
-        converter = wait_for(lambda: named("Numira Conversion Calculator"), 10)
-        if check(converter, "the Options menu started no conversion calculator"):
-            pid = x("xdotool", "getwindowpid", converter[0]).stdout.strip()
-            if check(pid.isdigit(), "the conversion calculator has no process id"):
-                exe = os.readlink("/proc/%s/exe" % pid)
-                check(exe == os.path.join(root, "usr", "bin", "numira-conv"),
-                      "the menu started %s" % exe)
-                os.kill(int(pid), signal.SIGTERM)
+        def shown_titles():
+            found = x("xdotool", "search", "--onlyvisible", "--name", ".+").stdout.split()
+            return [x("xdotool", "getwindowname", w).stdout.strip() for w in found]
 
-        x("xdotool", "windowfocus", "--sync", window)
+        def focus():
+            x("xdotool", "windowfocus", "--sync", window)
+            time.sleep(0.2)
+
+        # Options / Key Clicks, then keys: each click plays through the sound plugin.
+        check(not plugin_mapped(numira.pid, root, "numira-sound.so"),
+              "the sound plugin was loaded before the Options menu opened")
+        focus()
+        x("xdotool", "key", "--delay", "300", "alt+o", "k")
+        heard_before = os.path.getsize(recording) if recording else 0
         # The monthly payment of a loan of 100000 over 360 months at 0.5 percent a month.
         x("xdotool", "type", "--delay", "60", "360n.5i100000pm")
+        check(plugin_mapped(numira.pid, root, "numira-sound.so"),
+              "Key Clicks did not load the unpacked sound plugin")
+        if recording:
+            check(wait_for(lambda: loud_samples(recording, heard_before) > 100, 5),
+                  "no key click was heard")
         x("xdotool", "key", "--delay", "60", "ctrl+c")
         copied = wait_for(lambda: x("xclip", "-o", "-selection", "clipboard").stdout
                           .startswith("-599.55"), 5)
@@ -291,14 +376,57 @@ def check_window(root, scratch, artifacts):
         check(window_picture(env, window, os.path.join(artifacts, "numira.png")),
               "no picture of the unpacked numira's window")
 
-        # Help mode and a click on the 5 key: its topic, from the help file of the unpacked tree
-        # (in share/numira, not beside the program).
+        # Options / Use Conversion Calculator starts the converter that lies beside the program.
+        focus()
+        x("xdotool", "key", "--delay", "300", "alt+o", "u")
+        converter = wait_for(lambda: named("Numira Conversion Calculator"), 10)
+        if check(converter, "the Options menu started no conversion calculator"):
+            pid = x("xdotool", "getwindowpid", converter[0]).stdout.strip()
+            if check(pid.isdigit(), "the conversion calculator has no process id"):
+                exe = os.readlink("/proc/%s/exe" % pid)
+                check(exe == os.path.join(root, "usr", "bin", "numira-conv"),
+                      "the menu started %s" % exe)
+                check_loaded_from(pid, "the conversion calculator", root, build)
+                os.kill(int(pid), signal.SIGTERM)
+                wait_for(lambda: not named("Numira Conversion Calculator"), 5)
+
+        # F1: the index of the help file of the unpacked tree (in share/numira, not beside the
+        # program); then help mode and a click on the 5 key: its topic.
+        focus()
+        x("xdotool", "key", "F1")
+        check(wait_for(lambda: named("Numira Help - Index"), 10),
+              "F1 showed no help index but %s" % shown_titles())
+        focus()
         x("xdotool", "key", "shift+F1")
         x("xdotool", "mousemove", "--window", window, str(FIVE_KEY[0]), str(FIVE_KEY[1]),
           "click", "1")
         check(wait_for(lambda: named("Numira Help - The 5 key"), 10),
               "the unpacked numira showed no help topic")
-        x("xdotool", "windowfocus", "--sync", window)
+
+        # The schedule's Print dialog loads the print plugin.
+        check(not plugin_mapped(numira.pid, root, "numira-print.so"),
+              "the print plugin was loaded before the Print dialog opened")
+        focus()
+        x("xdotool", "key", "--delay", "300", "alt+s", "a")
+        schedule = wait_for(lambda: named("Amortization Schedule"), 10)
+        if check(schedule, "the Show menu opened no schedule"):
+            x("xdotool", "windowfocus", "--sync", schedule[0])
+            time.sleep(0.3)
+            x("xdotool", "key", "alt+p")
+            dialog = wait_for(lambda: named("Print"), 10)
+            if check(dialog, "the schedule opened no Print dialog"):
+                check(plugin_mapped(numira.pid, root, "numira-print.so"),
+                      "the Print dialog did not load the unpacked print plugin")
+                x("xdotool", "windowfocus", "--sync", dialog[0])
+                x("xdotool", "key", "Escape")
+                wait_for(lambda: not named("Print"), 10)
+            x("xdotool", "windowfocus", "--sync", schedule[0])
+            x("xdotool", "key", "Escape")
+            check(wait_for(lambda: not named("Amortization Schedule"), 10),
+                  "the schedule stayed open")
+        check_loaded_from(numira.pid, "numira", root, build)
+
+        focus()
         x("xdotool", "mousemove", "--window", window, str(OFF_KEY[0]), str(OFF_KEY[1]), "click", "1")
         try:
             status = numira.wait(10)
@@ -309,7 +437,7 @@ def check_window(root, scratch, artifacts):
         state = os.path.join(config, "numira", "NUMIRA.FIN")
         return state if check(os.path.isfile(state), "numira kept no state file") else None
     finally:
-        for p in processes:
+        for p in reversed(processes):
             if p.poll() is None:
                 p.kill()
                 p.wait()
@@ -345,7 +473,8 @@ def main():
             if check(result.returncode == 0, "dpkg-deb -x: " + result.stderr):
                 check_tree(root, args.build, args.version, args.app_id)
                 check_validators(root, args.app_id, args.version)
-                state = check_window(root, os.path.join(scratch, "window"), args.artifacts)
+                state = check_window(root, args.build, os.path.join(scratch, "window"),
+                                     args.artifacts)
                 check_mime_types(root, state, scratch)
             check_lintian(deb)
     finally:

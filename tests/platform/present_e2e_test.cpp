@@ -4,6 +4,7 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QWidget>
 #include <atomic>
 #include <chrono>
@@ -19,13 +20,23 @@
 
 namespace {
 
+// Qt makes a window's store at its first paint, which waits for the server's first expose of the
+// window: a push made before it has no store to go into, and the screen keeps showing what lay
+// under the window. So each test draws only once the server has mapped and exposed the window
+// and Qt has painted it.
+void WaitUntilExposed(HWND hwnd) {
+  QWidget* top = platform_internal::Win(hwnd)->widget->window();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+  platform_test::PumpMessages();
+}
+
 class Presenting : public testing::Test {
  protected:
   void SetUp() override {
     hwnd = CreateWindow(RecordingClass(), "Test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200,
                         150, HWND(), HMENU(), HINSTANCE());
     ASSERT_TRUE(hwnd);
-    platform_test::PumpMessages();
+    WaitUntilExposed(hwnd);
   }
   void TearDown() override {
     if (IsWindow(hwnd)) DestroyWindow(hwnd);
@@ -47,6 +58,11 @@ xcb_connection_t* HoldTheServer() {
   xcb_grab_server(other);
   std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
   return other;
+}
+
+// A request answered: the server has handled every request the connection sent before it.
+void RoundTrip(xcb_connection_t* x) {
+  std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
 }
 
 // The sequence number the connection gives its next request.
@@ -111,7 +127,9 @@ TEST_F(Presenting, ACopyOverAnUnreadPushWaitsForTheServerWithoutARoundTrip) {
   EXPECT_FALSE(platform_test::PixelsInStore(hwnd));
   platform_test::ShareStores(true);
 
-  // The screen shows the second drawing.
+  // The screen shows the second drawing, read through the other client once the server has
+  // handled what this one sent: the server keeps no order between two clients' requests.
+  RoundTrip(x11->connection());
   const QPoint at = w->widget->mapTo(w->widget->window(), QPoint(40, 35));
   xcb_get_image_reply_t* image =
       xcb_get_image_reply(other,
@@ -140,7 +158,7 @@ TEST_F(Presenting, APushLandsWhereTheClientAreaLies) {
     HMENU menu = CreateMenu();
     AppendMenu(menu, MF_STRING, 1, "&File");
     SetMenu(window, menu);
-    platform_test::PumpMessages();
+    WaitUntilExposed(window);
     QWidget* client = platform_internal::Win(window)->widget;
     ASSERT_GT(client->mapTo(client->window(), QPoint()).y(), 0);
     HDC dc = GetDC(window);
