@@ -38,46 +38,56 @@ int& MatchCount() {
   return matches;
 }
 
-// The family fontconfig serves for a face, weight and slant.
-QString MatchFamily(const QString& face, const LOGFONT& lf) {
+// The face fontconfig serves for a face name, weight and slant: its family and its weight (on
+// the 1 to 1000 scale of a font request).
+struct ServedFace {
+  QString family;
+  int weight = FW_NORMAL;
+};
+
+ServedFace MatchFace(const QString& face, const LOGFONT& lf) {
+  const int weight = lf.lfWeight > 0 ? lf.lfWeight : FW_NORMAL;
+  ServedFace served{face, std::clamp(weight, 1, 1000)};
   static bool initialised = FcInit();
-  if (!initialised) return face;
+  if (!initialised) return served;
   ++MatchCount();
   FcPattern* pattern = FcPatternCreate();
   QByteArray name = face.toUtf8();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
-  int weight = lf.lfWeight > 0 ? lf.lfWeight : FW_NORMAL;
   FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
   if (lf.lfItalic) FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ITALIC);
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result;
   FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  QString family = face;
   if (match) {
     FcChar8* value = nullptr;
     if (FcPatternGetString(match, FC_FAMILY, 0, &value) == FcResultMatch && value) {
-      family = QString::fromUtf8(reinterpret_cast<const char*>(value));
+      served.family = QString::fromUtf8(reinterpret_cast<const char*>(value));
+    }
+    int matched = 0;
+    if (FcPatternGetInteger(match, FC_WEIGHT, 0, &matched) == FcResultMatch) {
+      served.weight = std::clamp(FcWeightToOpenType(matched), 1, 1000);
     }
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
-  return family;
+  return served;
 }
 
-// The family fontconfig serves for a request. A face is matched once for each weight and slant:
+// The face fontconfig serves for a request. A face is matched once for each weight and slant:
 // a fitting loop asks for the same face at one height after another, and each match is a search
 // of every installed font.
-QString ResolveFamily(const LOGFONT& lf) {
+ServedFace ResolveFace(const LOGFONT& lf) {
   QString face = QString::fromLatin1(lf.lfFaceName).trimmed();
   if (face.isEmpty()) face = Generic(lf);
   if (face.compare("System", Qt::CaseInsensitive) == 0) face = "Liberation Sans";
   const int weight = lf.lfWeight > 0 ? lf.lfWeight : FW_NORMAL;
-  static std::map<std::tuple<QString, int, bool>, QString> matched;
+  static std::map<std::tuple<QString, int, bool>, ServedFace> matched;
   const auto key = std::make_tuple(face, weight, lf.lfItalic != 0);
   if (auto it = matched.find(key); it != matched.end()) return it->second;
   if (matched.size() >= 256) matched.clear();
-  return matched.emplace(key, MatchFamily(face, lf)).first->second;
+  return matched.emplace(key, MatchFace(face, lf)).first->second;
 }
 
 // Faces whose characters sit at the byte positions of the symbol encoding.
@@ -317,7 +327,8 @@ FontData Realise(const LOGFONT& request) {
   ++Fonts().realisations;
   FontData fd;
   fd.request = request;
-  fd.family = ResolveFamily(fd.request);
+  const ServedFace served = ResolveFace(fd.request);
+  fd.family = served.family;
   fd.charSet = IsSymbolFace(fd.family)            ? SYMBOL_CHARSET
                : request.lfCharSet == OEM_CHARSET ? OEM_CHARSET
                                                   : ANSI_CHARSET;
@@ -326,8 +337,10 @@ FontData Realise(const LOGFONT& request) {
   f.setKerning(false);
   // Whole-pixel advances, so that a fixed-pitch line is as wide as its characters times one.
   f.setHintingPreference(QFont::PreferFullHinting);
-  int weight = request.lfWeight > 0 ? std::clamp<int>(request.lfWeight, 100, 900) : FW_NORMAL;
-  f.setWeight(QFont::Weight(weight));
+  // The weight of the face fontconfig chose, so that the toolkit's own matcher, which differs
+  // between its versions (a light request falls between an extra-light and a book face), draws
+  // that face. A face fontconfig emboldens for a bold request is told as bold.
+  f.setWeight(QFont::Weight(served.weight));
   f.setItalic(request.lfItalic);
   f.setUnderline(request.lfUnderline);
   f.setStrikeOut(request.lfStrikeOut);

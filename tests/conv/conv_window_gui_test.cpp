@@ -73,6 +73,35 @@ class ConvWindowTest : public testing::Test {
   ConvWindow window;
 };
 
+// Each quantity starts with the pair of units a user most often converts between; the window
+// opens on the first, the rates, with the value 1.
+TEST_F(ConvWindowTest, EachQuantityStartsWithItsCommonPair) {
+  EXPECT_EQ(Child<QComboBox>("quantity")->currentText(), "Interest rate");
+  EXPECT_EQ(Child<QComboBox>("from")->currentText(), "Nominal annual %, compounded monthly");
+  EXPECT_EQ(Child<QComboBox>("to")->currentText(), "Effective annual %");
+  // (1 + 0.01 / 12)^12 - 1, in per cent
+  EXPECT_NEAR(Child<QLabel>("result")->text().toDouble(), 1.0045960887181, 1e-12);
+  struct Case {
+    const char *quantity, *from, *to;
+  };
+  const Case cases[] = {
+      {"Period", "Years", "Days"},
+      {"Length", "Miles", "Kilometres"},
+      {"Area", "Acres", "Hectares"},
+      {"Volume", "US gallons", "Litres"},
+      {"Mass", "Pounds", "Kilograms"},
+      {"Temperature", "Degrees Fahrenheit", "Degrees Celsius"},
+      {"Interest rate", "Nominal annual %, compounded monthly", "Effective annual %"},
+  };
+  auto* quantity = Child<QComboBox>("quantity");
+  for (const Case& c : cases) {
+    quantity->setCurrentIndex(quantity->findText(c.quantity));
+    ASSERT_EQ(quantity->currentText(), c.quantity);
+    EXPECT_EQ(Child<QComboBox>("from")->currentText(), c.from) << c.quantity;
+    EXPECT_EQ(Child<QComboBox>("to")->currentText(), c.to) << c.quantity;
+  }
+}
+
 TEST_F(ConvWindowTest, ResultFollowsTheTypingAndCopyPutsItOnTheClipboard) {
   Choose("Length", "Miles", "Metres");
   Type("2");

@@ -375,6 +375,92 @@ TEST_F(DataFileTest, RejectedFilesChangeNothing) {
   }
 }
 
+// Every range the reader checks, taken at its limit and one past it: the limit reads back as
+// the value the line says, the step beyond is refused.
+TEST_F(DataFileTest, EveryLimitReadsAndOnePastItIsRefused) {
+  const std::vector<std::string> lines = FixedLines();
+  // A line of the file: 98 characters and its line feed fill the reader's 99.
+  const std::string longest = std::string(97, ' ') + "7";
+  struct Case {
+    const char* what;
+    size_t index;
+    std::string text;
+    const char* written;  // what the line reads back as; nullptr for a refused file
+  } cases[] = {
+      {"no decimals", 155, "0", "0"},
+      {"nine decimals", 155, "9", "9"},
+      {"ten decimals", 155, "10", nullptr},
+      {"negative decimals", 155, "-1", nullptr},
+      {"no annunciator", 156, "0", "0"},
+      {"BEGIN, D.MY and C", 156, "28", "28"},
+      {"BEGIN, D.MY, C and f", 156, "29", nullptr},
+      {"annunciator word -1", 156, "-1", nullptr},
+      {"cash-flow count 0", 23, "0", "0"},
+      {"cash-flow count 99", 43, "99", "99"},
+      {"cash-flow count 100", 43, "100", nullptr},
+      {"the largest step", 60, "4294967295", "4294967295"},
+      {"one beyond the largest step", 60, "4294967296", nullptr},
+      {"the least signed step", 60, "-2147483648", "2147483648"},
+      {"one below the least signed step", 60, "-2147483649", nullptr},
+      {"the largest Real", 2, "1.18973149535723E+4932", "1.18973149535723E+4932"},
+      {"beyond the largest Real", 2, "1.18973149535724E+4932", nullptr},
+      {"the least Real", 2, "3.6E-4951", "3.64519953188247E-4951"},
+      {"half the least Real", 2, "1.8E-4951", nullptr},
+      {"the longest line", 146, longest, "7"},
+      {"a line one character longer", 146, " " + longest, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> changed = lines;
+    changed[c.index] = c.text;
+    bool ok = false;
+    EXPECT_EQ(Read(JoinLines(changed), &ok), c.written ? 0 : kDataFileDamaged);
+    EXPECT_EQ(ok, c.written != nullptr);
+    if (c.written == nullptr) continue;
+    const std::string path = scratch.File("again.fin");
+    ASSERT_TRUE(WriteDataFile(path.c_str(), nullptr));
+    EXPECT_EQ(SplitLines(ReadWholeFile(path)).at(c.index), c.written);
+  }
+
+  // The counts: an array's full length reads (the file as written), one more value than the
+  // array holds is refused even with its line there.
+  const struct {
+    const char* what;
+    size_t countLine;
+    const char* count;
+  } counts[] = {{"21 registers", 1, "21"}, {"22 cash flows", 22, "22"}, {"101 steps", 44, "101"}};
+  for (const auto& c : counts) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> longer = lines;
+    longer[c.countLine] = c.count;
+    longer.insert(longer.begin() + static_cast<long>(c.countLine) + 1, "0");
+    EXPECT_EQ(Read(JoinLines(longer)), kDataFileDamaged);
+  }
+  EXPECT_EQ(Read(JoinLines(lines)), 0);
+}
+
+// The display setting comes back at both ends of its range, and x is shown with it.
+TEST_F(DataFileTest, FixZeroAndFixNineSurviveTheirOwnFile) {
+  const struct {
+    int16_t digits;
+    const char* shown;
+  } cases[] = {{0, " 1,235."}, {9, " 1,234.560000000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.digits);
+    ResetEngine();
+    machine.x = 1234.56L;
+    machine.displayDigits = c.digits;
+    const std::string path = scratch.File("fix.fin");
+    ASSERT_TRUE(WriteDataFile(path.c_str(), nullptr));
+    ResetEngine();
+    int code = -1;
+    EXPECT_TRUE(ReadDataFile(path.c_str(), &code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(machine.displayDigits, c.digits);
+    EXPECT_EQ(Display(), c.shown);
+  }
+}
+
 TEST_F(DataFileTest, FileThatCannotBeOpenedIsCodeZero) {
   Snapshot before = Snapshot::Take();
   int code = -1;

@@ -72,6 +72,28 @@ TEST_F(SettingsFileTest, MissingOrOddValuesGiveTheDefaults) {
   EXPECT_EQ(read.symbolFaceName, std::string(31, 'S'));
 }
 
+// Each option is kept under its own key, so that one never takes another's value: a file written
+// by hand is read option by option, and each is written back under its name.
+TEST_F(SettingsFileTest, EachOptionHasAKeyOfItsOwn) {
+  const struct {
+    bool alwaysOnTop, keyClicks;
+    int useAsWinCalc;
+  } cases[] = {{true, false, 0}, {false, true, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.useAsWinCalc);
+    const std::string options = std::string("AlwaysOnTop=") + (c.alwaysOnTop ? "1" : "0") +
+                                "\nKeyClicks=" + (c.keyClicks ? "1" : "0") +
+                                "\nUseAsWinCalc=" + std::to_string(c.useAsWinCalc) + "\n";
+    WriteWholeFile(Ini(), "[Options]\n" + options);
+    const SettingsValues read = ReadSettingsFile(Ini().c_str());
+    EXPECT_EQ(read.alwaysOnTop, c.alwaysOnTop);
+    EXPECT_EQ(read.keyClicks, c.keyClicks);
+    EXPECT_EQ(read.useAsWinCalc, c.useAsWinCalc);
+    const std::string written = TextOf(read);
+    EXPECT_NE(written.find("[Options]\n" + options), std::string::npos) << written;
+  }
+}
+
 // A write is one replacement of the file: killed at any moment, it leaves the old file or the
 // new one, whole, and never a file without its fonts.
 TEST_F(SettingsFileTest, AKillAtAnyMomentLeavesTheOldOrTheNewFileWhole) {

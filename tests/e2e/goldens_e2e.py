@@ -9,9 +9,15 @@ outside its masked rectangles. A window is taken again until it matches or MATCH
 since a loaded machine may not have painted it yet. A picture that does not match is kept in
 the artifacts directory with a picture of its differences.
 
-    goldens_e2e.py --numira PATH --artifacts DIR [--scale 2]
+    goldens_e2e.py --numira PATH --artifacts DIR [--qt MAJOR.MINOR] [--scale 2]
 
-NUMIRA_UPDATE_GOLDEN=1 writes the golden pictures instead, after a change to a window. With
+Where Qt's widgets draw a window differently in another Qt version (its scroll bars, its list
+rows), the picture of that version is in golden/qtMAJOR.MINOR/ and is compared in place of the
+common one; only such windows have one there, taken (from the artifacts directory of a failed
+run) under that version.
+
+NUMIRA_UPDATE_GOLDEN=1 writes the golden pictures instead, after a change to a window: each
+where it is read from. With
 --scale 2 (QT_SCALE_FACTOR=2 on a 2048 x 1536 screen) the windows are only taken into the
 artifacts directory, to be looked at: the goldens are of scale 1.
 """
@@ -96,9 +102,10 @@ def write_differences(actual, pixels, path):
 
 
 class Goldens:
-    def __init__(self, d, compare):
+    def __init__(self, d, compare, qt_version=None):
         self.d = d
         self.compare = compare
+        self.qt_version = qt_version
         self.update = bool(os.environ.get("NUMIRA_UPDATE_GOLDEN"))
         self.failures = []
         os.makedirs(d.artifacts, exist_ok=True)
@@ -110,6 +117,10 @@ class Goldens:
         """Takes `window`'s client area as `name` and compares it with its golden picture."""
         shot = os.path.join(self.d.artifacts, "golden-" + name + ".png")
         golden_path = os.path.join(GOLDEN, name + ".png")
+        if self.qt_version:
+            of_version = os.path.join(GOLDEN, "qt" + self.qt_version, name + ".png")
+            if os.path.exists(of_version):
+                golden_path = of_version
         time.sleep(0.5)  # drawn: the goldens are written once and must be whole
         if not self.compare:
             check(self.take(window, shot), "no picture of " + name)
@@ -150,8 +161,8 @@ def activate(d, window):
     time.sleep(0.3)
 
 
-def every_window(d, scale):
-    g = Goldens(d, scale == 1)
+def every_window(d, scale, qt_version):
+    g = Goldens(d, scale == 1, qt_version)
     # The pointer out of every window: nothing is drawn as under it.
     d.run("xdotool", "mousemove", "0", str(int(d.screen_height) - 1))
 
@@ -242,6 +253,7 @@ def main():
     parser.add_argument("--numira", required=True)
     parser.add_argument("--artifacts", required=True)
     parser.add_argument("--scale", type=int, default=1, choices=(1, 2))
+    parser.add_argument("--qt", help="the Qt version the program runs on, as MAJOR.MINOR")
     args = parser.parse_args()
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     d = Desktop(os.path.abspath(args.numira), args.artifacts,
@@ -250,7 +262,7 @@ def main():
     if args.scale != 1:
         d.env["QT_SCALE_FACTOR"] = str(args.scale)
     try:
-        every_window(d, args.scale)
+        every_window(d, args.scale, args.qt)
     except (Failure, subprocess.TimeoutExpired) as e:
         print("FAILED:", e, file=sys.stderr)
         return 1

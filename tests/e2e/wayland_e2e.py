@@ -27,6 +27,9 @@ from numira_e2e import Failure, check, wait_for  # noqa: E402
 
 NOTE = "on Wayland the compositor places the windows"
 SOCKET = "numira-wayland-0"
+# weston 14 tells frames with an invisible shadow this wide on every side, which its own
+# placement leaves out.
+WESTON_SHADOW = 32
 
 
 class Compositor:
@@ -145,6 +148,21 @@ class Compositor:
         x, y, width, height = self.geometry(window)
         return (x - left, y - top, width + left + right, height + top + bottom)
 
+    def shadow_left_out(self, window, placed, asked):
+        """WESTON_SHADOW when the window manager told the window a frame with weston 14's
+        shadow but placed its visible frame at `asked`, else 0. The program saves its place as
+        the frame it is told, and restores it by asking for that place: there a saved place is
+        the shadow up and left of the one asked, and the window moves so at every start. weston
+        ignores a move of a mapped X window and tells no frame before the window maps, so the
+        program cannot learn the shadow; the tests tolerate exactly this case."""
+        out = self.run("xprop", "-id", window, "_NET_FRAME_EXTENTS").stdout
+        extents = re.search(r"= (\d+), (\d+), (\d+), (\d+)", out)
+        if not extents:
+            return 0
+        left, _, top, _ = (int(v) for v in extents.groups())
+        left_out = (left - (placed[0] - asked[0]), top - (placed[1] - asked[1]))
+        return WESTON_SHADOW if left_out == (WESTON_SHADOW, WESTON_SHADOW) else 0
+
     def placed(self, window):
         """The geometry once the compositor's window manager has put the window in its frame,
         moved the frame from the origin (late, when the compositor is busy; a frame left there
@@ -194,10 +212,14 @@ def stop(p, what):
     return p.errors()
 
 
+def location_text(x, y):
+    return "[Location]\nX=%d\nY=%d\nWidth=500\nHeight=400\n" % (x, y)
+
+
 def save_location(c, x, y):
     state = os.path.join(c.config, "numira")
     os.makedirs(state, exist_ok=True)
-    location = "[Location]\nX=%d\nY=%d\nWidth=500\nHeight=400\n" % (x, y)
+    location = location_text(x, y)
     with open(os.path.join(state, "NUMIRA.INI"), "w") as f:
         f.write(location)
     return location
@@ -228,16 +250,20 @@ def start_main(c, numira, viewer=False):
 def placed_at(c, numira, x, y):
     """Starts the calculator with a saved placement at (x, y), and answers how far from it the
     compositor shows the window's client area: the frame it puts around the window."""
-    location = save_location(c, x, y)
+    save_location(c, x, y)
     p, main, place = start_main(c, numira)
-    check(place[2:] == (500, 400), "the main window is %r, not 500 x 400" % (place,))
+    # The saved size is the window's with its frame as told (none where none is told).
+    told = c.frame_as_told(main)
+    check(told[2:] == (500, 400), "the main window's frame is %r, not 500 x 400" % (told,))
+    shadow = c.shadow_left_out(main, place, (x, y))
     stop(p, "numira")
+    location = location_text(x - shadow, y - shadow)
     check(location in c.ini(), "the saved placement %r is now %r" % (location, c.ini()))
     return place[0] - x, place[1] - y
 
 
 def xwayland(c, numira, conv):
-    location = save_location(c, 37, 53)
+    save_location(c, 37, 53)
     # The stack viewer from the Show menu asks for the place at the main window's right edge,
     # as the window manager tells that window's frame. Where it then shows is the compositor's
     # rule: weston 14 tells frames with their invisible 32-pixel shadow but places a window's
@@ -261,15 +287,18 @@ def xwayland(c, numira, conv):
              "the converter on the X display")
     q.terminate()
     q.wait(10)
+    shadow = c.shadow_left_out(main, placed, (37, 53))
     errors = stop(p, "numira")
     check(NOTE not in errors, "an X11 client said: %r" % errors)
-    check(location in c.ini(), "the saved placement is now %r" % c.ini())
+    check(location_text(37 - shadow, 53 - shadow) in c.ini(),
+          "the saved placement is now %r" % c.ini())
     # At the next start the placement saved at the end is restored: the same place to the
-    # pixel, and another saved place moves the window by just as much, where a compositor
-    # placing the window by its own rule would put it anywhere.
+    # pixel (but for weston 14's shadow), and another saved place moves the window by just as
+    # much, where a compositor placing the window by its own rule would put it anywhere.
     p, main, again = start_main(c, numira)
-    check(again == placed, "after the restart the main window is at %r, not %r"
-          % (again, placed))
+    expected = (placed[0] - shadow, placed[1] - shadow) + placed[2:]
+    check(again == expected, "after the restart the main window is at %r, not %r"
+          % (again, expected))
     stop(p, "numira")
     frame = (placed[0] - 37, placed[1] - 53)
     check(0 <= frame[0] <= 64 and 0 <= frame[1] <= 96,

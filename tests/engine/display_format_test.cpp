@@ -174,6 +174,60 @@ TEST_F(ShowXTest, ReplacesValuesBeyondTheDisplayRange) {
   }
 }
 
+// Half a unit of the last decimal shown, at every setting: a hair above it rounds up, a hair
+// below it rounds down. With no decimal at all a value of 0.1 to 1 becomes 1 from exactly 0.5 on.
+TEST_F(ShowXTest, HalvesRoundAtEveryDisplaySetting) {
+  struct {
+    bool sci;
+    int16_t digits;
+    Real x;
+    const char* display;
+  } cases[] = {
+      {false, 0, 0.5L, " 1."},
+      {false, 0, -0.5L, "-1."},
+      {false, 0, 0.4999999L, " 0."},
+      {false, 0, 0.1L, " 0."},
+      {false, 0, 0.9L, " 1."},
+      {false, 0, 2.5001L, " 3."},
+      {false, 0, 2.4999L, " 2."},
+      {false, 1, 2.0501L, " 2.1"},
+      {false, 1, 2.0499L, " 2.0"},
+      {false, 2, 2.00501L, " 2.01"},
+      {false, 2, 2.00499L, " 2.00"},
+      {false, 3, 2.000501L, " 2.001"},
+      {false, 3, 2.000499L, " 2.000"},
+      {false, 4, 2.0000501L, " 2.0001"},
+      {false, 4, 2.0000499L, " 2.0000"},
+      {false, 5, 2.00000501L, " 2.00001"},
+      {false, 5, 2.00000499L, " 2.00000"},
+      {false, 6, 2.000000501L, " 2.000001"},
+      {false, 6, 2.000000499L, " 2.000000"},
+      {false, 7, 2.0000000501L, " 2.0000001"},
+      {false, 7, 2.0000000499L, " 2.0000000"},
+      {false, 8, 2.00000000501L, " 2.00000001"},
+      {false, 8, 2.00000000499L, " 2.00000000"},
+      {false, 9, 2.000000000501L, " 2.000000001"},
+      {false, 9, 2.000000000499L, " 2.000000000"},
+      // In exponent form the decimals count from the first digit.
+      {false, 2, 2005010000.0L, " 2.01  009"},
+      {false, 2, 2004990000.0L, " 2.00  009"},
+      {true, 0, 0.5L, " 1.  000"},
+      {true, 0, 0.4999999L, " 0.  000"},
+      {true, 2, 2.00501L, " 2.01  000"},
+      {true, 2, 2.00499L, " 2.00  000"},
+      {true, 2, 200501.0L, " 2.01  005"},
+      {true, 2, 200499.0L, " 2.00  005"},
+  };
+  for (const auto& c : cases) {
+    machine.sciMode = c.sci;
+    machine.displayDigits = c.digits;
+    machine.x = c.x;
+    ShowX();
+    EXPECT_EQ(Display(), c.display)
+        << (c.sci ? "SCI " : "FIX ") << c.digits << ", x " << static_cast<double>(c.x);
+  }
+}
+
 TEST_F(ShowXTest, ScientificModeAlwaysShowsTheExponent) {
   machine.sciMode = true;
   machine.x = 5;

@@ -328,6 +328,10 @@ TEST_F(DisplayTest, APaintOfWhatChangedDrawsWhatAWholePaintDraws) {
          SetText(" 1.234569");
        }},
       {"a digit in the narrower window", text(" 1.234579")},
+      // The last two digits trade places: the old last digit matches the new one only one place
+      // to the left, so the last column has changed.
+      {"two last digits", text(" 1.52")},
+      {"the two swapped", text(" 1.25")},
   };
   for (const Step& s : steps) {
     s.change();

@@ -234,20 +234,35 @@ TEST_F(LabelTest, SymbolFontGivesSigmaTextsAndItsAbsenceSpelledOutOnes) {
 }
 
 TEST_F(LabelTest, ARadicalStandsOverTheSquareRoot) {
-  MakeFace(400, 300);
-  ASSERT_TRUE(face.symbolFontAvailable);
-  HWND root = GLabel(4321);
-  RECT r;
-  GetClientRect(root, &r);
-  // The vinculum runs over " x " at a tenth of the height.
-  SIZE radical = ExtentOf(root, face.fontLabelSymbol, "\xD6");
-  SIZE body = ExtentOf(root, face.fontLabel, " x ");
-  int x0 = (r.right - (radical.cx + body.cx)) / 2;
-  int y = r.bottom / 10;
-  int blue = 0;
-  for (int x = x0 + radical.cx; x < x0 + radical.cx + body.cx; ++x)
-    blue += IsNear(Pixel(root, x, y), kBlue) || IsNear(Pixel(root, x, y - 1), kBlue) ? 1 : 0;
-  EXPECT_GE(blue, body.cx - 1);
+  // The label at three sizes of the face: the tick's length follows the height.
+  for (int width : {400, 600, 1200}) {
+    SCOPED_TRACE(width);
+    MakeFace(width, width * 3 / 4);
+    ASSERT_TRUE(face.symbolFontAvailable);
+    HWND root = GLabel(4321);
+    RECT r;
+    GetClientRect(root, &r);
+    // The vinculum runs over " x " at a tenth of the height.
+    SIZE radical = ExtentOf(root, face.fontLabelSymbol, "\xD6");
+    SIZE body = ExtentOf(root, face.fontLabel, " x ");
+    int x0 = (r.right - (radical.cx + body.cx)) / 2;
+    int y = r.bottom / 10;
+    int blue = 0;
+    for (int x = x0 + radical.cx; x < x0 + radical.cx + body.cx; ++x)
+      blue += IsNear(Pixel(root, x, y), kBlue) || IsNear(Pixel(root, x, y - 1), kBlue) ? 1 : 0;
+    EXPECT_GE(blue, body.cx - 1);
+    // At its end a tick, as wide as the pen, goes down to a fifth of the height; a line's end
+    // point is not drawn. The space after the x keeps the letter out of those columns.
+    const int end = x0 + radical.cx + body.cx;
+    for (int x : {end - 1, end}) {
+      int lowest = -1;
+      for (int row = 0; row < r.bottom; ++row)
+        if (IsNear(Pixel(root, x, row), kBlue)) lowest = row;
+      EXPECT_EQ(lowest, 2 * r.bottom / 10 - 1) << "column " << x << " of " << r.right;
+    }
+    DestroyWindow(parent);
+    parent = HWND();
+  }
 }
 
 TEST_F(LabelTest, ARequestedFaceThatIsNotInstalledIsReplaced) {

@@ -110,9 +110,12 @@ TEST(SolveI, FailsOrReturnsZeroAsDocumented) {
   EXPECT_EQ(SolveI(10, 100, 1000, 5, 0), kRootFailure);  // no amount below zero
   // Zero amounts pass the sign test but the residual is 1000 everywhere.
   EXPECT_EQ(SolveI(10, 0, 1000, 0, 0), kRootFailure);
-  // A rate of 0.000000005 per period is returned as exactly 0.
+  // A rate of 0.000000005 per period is returned as exactly 0; one of 0.00000002, beyond the
+  // 0.00000001 that counts as none, is returned as it is.
   const Real pmt = SolvePMT(10, 5e-9L, 1000, 0, kEnd, kSimple);
   EXPECT_EQ(SolveI(10, pmt, 1000, 0, 0), 0);
+  const Real pmtAbove = SolvePMT(10, 2e-8L, 1000, 0, kEnd, kSimple);
+  ExpectRelative(SolveI(10, pmtAbove, 1000, 0, 0), 2e-8L, 1e-4L);
 }
 
 TEST(Solvers, RaiseMathErrorsAtTheFaultingOperation) {

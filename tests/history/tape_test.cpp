@@ -212,6 +212,35 @@ TEST(TapeFile, DamagedOrOversizedFilesGiveAnEmptyTape) {
   EXPECT_FALSE(ReadTapeFile(dir.Path(), tape));
 }
 
+// A field keeps 127 characters, what the display holds; the file of a full tape with every field
+// at its longest is read back whole, and a line one character longer is refused.
+TEST(TapeFile, AFullTapeAtItsLongestReadsBackWhole) {
+  Tape cut;
+  cut.Add({std::string(128, '1'), std::string(128, 'K')});
+  EXPECT_EQ(cut[0], (TapeLine{std::string(127, '1'), std::string(127, 'K')}));
+
+  ScratchDirectory dir;
+  const std::string path = dir.File("NUMIRA.TAP");
+  Tape longest;
+  for (std::size_t k = 0; k < 10000; ++k)
+    longest.Add({std::string(126, '1') + static_cast<char>('0' + k % 10), std::string(127, 'K')});
+  ASSERT_EQ(WriteTapeFile(path, longest), 0);
+  Tape read;
+  ASSERT_TRUE(ReadTapeFile(path, read));
+  ASSERT_EQ(read.size(), 10000u);
+  EXPECT_EQ(read[9999], longest[9999]);
+
+  const std::string heading = std::string(kTapeFileHeading) + "\n";
+  WriteWholeFile(path, heading + std::string(127, '9') + "\t" + std::string(127, 'K') + "\n");
+  EXPECT_TRUE(ReadTapeFile(path, read));
+  EXPECT_EQ(read.size(), 1u);
+  for (const std::string& line :
+       {std::string(128, '9') + "\tK\n", "9\t" + std::string(128, 'K') + "\n"}) {
+    WriteWholeFile(path, heading + line);
+    EXPECT_FALSE(ReadTapeFile(path, read)) << line.size();
+  }
+}
+
 TEST(TapeFile, ItsNameFollowsTheStateFile) {
   EXPECT_EQ(TapeFilePathFor("/home/u/.config/numira/NUMIRA.FIN"),
             "/home/u/.config/numira/NUMIRA.TAP");

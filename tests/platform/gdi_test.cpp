@@ -3,6 +3,8 @@
 // "S" differently from the sans face.
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -464,6 +466,60 @@ TEST_F(Gdi, SInTheSymbolFaceIsNotTheSansS) {
   EXPECT_NE(s1, s2);
   DeleteObject(sans);
   DeleteObject(symbol);
+}
+
+// How much ink a word leaves: the sum over its pixels of how far each is from white.
+int Ink(HDC dc, HFONT font) {
+  RECT r{0, 0, 200, 40};
+  FillRect(dc, &r, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  TextOut(dc, 5, 5, "Sample", 6);
+  int ink = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 200; ++x)
+      ink += 255 - GetGValue(GetPixel(dc, x, y));
+  SelectObject(dc, HFONT(GetStockObject(SYSTEM_FONT)));
+  return ink;
+}
+
+// A request draws the face fontconfig serves for it, whatever face the toolkit's own matcher
+// would take for the weight: a light request, between DejaVu's extra-light and book faces, draws
+// the extra-light one (the splash's notice). The style names are those of the test fonts' files
+// (fc-query); a family without a light face serves its regular one, and a bold request on a
+// face without a bold one is emboldened.
+TEST_F(Gdi, AWeightDrawsTheFaceFontconfigServesForIt) {
+  const struct {
+    const char* face;
+    int weight;
+    const char* style;
+  } cases[] = {
+      {"DejaVu Sans", FW_THIN, "ExtraLight"},
+      {"DejaVu Sans", FW_LIGHT, "ExtraLight"},
+      {"DejaVu Sans", FW_NORMAL, "Book"},
+      {"DejaVu Sans", FW_SEMIBOLD, "Bold"},
+      {"DejaVu Sans", FW_BOLD, "Bold"},
+      {"Arial", FW_LIGHT, "Regular"},
+      {"Arial", FW_BOLD, "Bold"},
+      {"Symbol", FW_LIGHT, "Regular"},
+      {"Symbol", FW_BOLD, "Regular"},
+  };
+  for (const auto& c : cases) {
+    HFONT font = CreateFont(-20, 0, 0, 0, c.weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, c.face);
+    EXPECT_EQ(QFontInfo(platform_internal::QtFontFor(font, HDC())).styleName().toStdString(),
+              c.style)
+        << c.face << " weight " << c.weight;
+    DeleteObject(font);
+  }
+  const auto ink = [&](const char* face, int weight) {
+    HFONT font = CreateFont(-20, 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face);
+    const int drawn = Ink(dc, font);
+    DeleteObject(font);
+    return drawn;
+  };
+  EXPECT_LT(ink("DejaVu Sans", FW_LIGHT), ink("DejaVu Sans", FW_NORMAL) * 3 / 4);
+  EXPECT_GT(ink("Symbol", FW_BOLD), ink("Symbol", FW_NORMAL) * 9 / 8) << "emboldened";
+  EXPECT_EQ(ink("Symbol", FW_LIGHT), ink("Symbol", FW_NORMAL));
 }
 
 // A painter that makes the same font at every paint gets it realised once: the second font of a

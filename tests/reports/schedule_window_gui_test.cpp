@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>
@@ -342,6 +343,16 @@ TEST_F(ScheduleWindowTest, CopyIsRenderedFromTheSnapshotAfterCloseAndChanges) {
   EXPECT_EQ(Paste(CF_TEXT), text);
   EXPECT_NE(csv.find("\"1\",\"100000\",\"-99.5505\",\"-500\",\"99900.4\",\n"), std::string::npos);
   EXPECT_EQ(CountLines(csv, ",\n"), 360);
+  // Above the rows, the summary as the window showed it: each caption with its two figures.
+  const std::string summary =
+      "\"\",\"Monthly\",\"Annually\"\n"
+      "\"Term (n)\",\"360\",\"30\"\n"
+      "\"Nominal Interest Rate (i)\",\" 0.5000 %\",\" 6.0000 %\"\n"
+      "\"Effective Interest Rate\",\" 0.5000 %\",\" 6.1678 %\"\n"
+      "\"Payment\",\"-599.55\",\"-7,194.61\"\n"
+      "\"Total Principal Payments\",\"-100,000.00\",\"\"\n"
+      "\"Total Interest Payments\",\"-115,838.19\",\"\"\n";
+  EXPECT_EQ(csv.substr(0, summary.size()), summary);
   EXPECT_TRUE(scheduleWindow.rows.rows.empty());  // reclaimed again between requests
 
   // At exit both formats are rendered and stay when the copy has ended.
@@ -502,6 +513,49 @@ bool ChartHasColour(HWND dialog, int id, COLORREF colour, double fromX, double t
 
 constexpr COLORREF kGreen = RGB(0, 255, 0), kRed = RGB(255, 0, 0), kCurve = RGB(0, 0, 180);
 
+// The colours of the first 8 x 8 block of a dialog's client area that no control covers.
+std::set<COLORREF> BackgroundColours(HWND dialog) {
+  RECT client;
+  GetClientRect(dialog, &client);
+  std::set<COLORREF> seen;
+  HDC dc = GetDC(dialog);
+  for (int y = 0; y + 8 <= client.bottom && seen.empty(); y += 8)
+    for (int x = 0; x + 8 <= client.right && seen.empty(); x += 8) {
+      bool covered = false;
+      for (HWND c = GetWindow(dialog, GW_CHILD); c && !covered; c = GetWindow(c, GW_HWNDNEXT)) {
+        RECT r;
+        GetWindowRect(c, &r);
+        POINT a{r.left, r.top}, b{r.right, r.bottom};
+        ScreenToClient(dialog, &a);
+        ScreenToClient(dialog, &b);
+        covered = a.x < x + 8 && x < b.x && a.y < y + 8 && y < b.y;
+      }
+      if (covered) continue;
+      for (int dy = 0; dy < 8; ++dy)
+        for (int dx = 0; dx < 8; ++dx)
+          seen.insert(GetPixel(dc, x + dx, y + dy));
+    }
+  ReleaseDC(dialog, dc);
+  return seen;
+}
+
+// The schedule window and its graph lie on the "DLGBK" pattern: its two greys.
+TEST_F(ScheduleWindowTest, TheWindowAndItsGraphLieOnTheDialogPattern) {
+  const std::set<COLORREF> pattern = {RGB(0xC8, 0xC8, 0xC8), RGB(0xB0, 0xB0, 0xB0)};
+  KeyLoan();
+  ASSERT_TRUE(Open());
+  UpdateWindow(dialog);
+  EXPECT_EQ(BackgroundColours(dialog), pattern);
+  HWND graphWindow = CreateDialog(startup.AppInstance, "GRAPH", dialog, GRAPHDLG);
+  ASSERT_TRUE(graphWindow);
+  ShowWindow(graphWindow, SW_SHOW);
+  Pump();
+  UpdateWindow(graphWindow);
+  EXPECT_EQ(BackgroundColours(graphWindow), pattern);
+  DestroyWindow(graphWindow);
+  Close();
+}
+
 TEST_F(ScheduleWindowTest, GraphSplitsThePaymentAndDrawsTheBalance) {
   KeyLoan();
   ASSERT_TRUE(Open());
@@ -525,6 +579,22 @@ TEST_F(ScheduleWindowTest, GraphSplitsThePaymentAndDrawsTheBalance) {
   EXPECT_TRUE(ChartHasColour(graphWindow, 2002, kCurve, 0.0, 0.05));
   EXPECT_TRUE(ChartHasColour(graphWindow, 2002, kCurve, 0.95, 1.0));
   EXPECT_NE(ChartPixel(graphWindow, 2002, 0.02, 0.10), kCurve);
+  DestroyWindow(graphWindow);
+  Close();
+}
+
+// A balance that ends at zero has not changed sign: the curve runs to the last period, which a
+// short loan shows as a whole stretch of the chart.
+TEST_F(ScheduleWindowTest, GraphDrawsTheBalanceDownToAZeroAtTheEnd) {
+  KeyLoan(3, 3000);
+  ASSERT_TRUE(Open());
+  HWND graphWindow = CreateDialog(startup.AppInstance, "GRAPH", dialog, GRAPHDLG);
+  ASSERT_TRUE(graphWindow);
+  ShowWindow(graphWindow, SW_SHOW);
+  Pump();
+  EXPECT_TRUE(ChartHasColour(graphWindow, 2002, kCurve, 0.0, 0.1));
+  EXPECT_TRUE(ChartHasColour(graphWindow, 2002, kCurve, 0.6, 0.8));
+  EXPECT_TRUE(ChartHasColour(graphWindow, 2002, kCurve, 0.9, 1.0));
   DestroyWindow(graphWindow);
   Close();
 }

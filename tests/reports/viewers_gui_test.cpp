@@ -1,6 +1,8 @@
 // The three register viewers through the main window: opened and closed from the menu, refreshed
 // by a key (and by Paste and an editor's OK), placed beside the main window, keeping the keyboard
 // away from themselves, and the texts of their rows.
+#include <vector>
+
 #include "shell/shell_gui_fixture.h"
 
 namespace shell_test {
@@ -152,17 +154,42 @@ TEST_F(ViewerTest, RowsShowTheirRegisters) {
   EXPECT_EQ(Text(viewers.FinRegViewer, 106), "END ");
 }
 
-TEST_F(ViewerTest, StatisticsLabelsUseTheOemFont) {
-  Command(kCmdStatViewer);
-  const HFONT oem(GetStockObject(OEM_FIXED_FONT));
-  for (int id = 201; id <= 206; ++id)
-    EXPECT_EQ(
-        HFONT(static_cast<uint16_t>(SendDlgItemMessage(viewers.StatViewer, id, WM_GETFONT, 0, 0))),
-        oem)
-        << id;
-  EXPECT_NE(
-      HFONT(static_cast<uint16_t>(SendDlgItemMessage(viewers.StatViewer, 101, WM_GETFONT, 0, 0))),
-      oem);
+// Stack and financial registers show in the system fixed-pitch font, the stack's labels too;
+// the statistics labels take the OEM font for their sigma and raised 2, their values the dialog's.
+TEST_F(ViewerTest, EachViewerSetsItsFontOnItsRowsAlone) {
+  const HFONT system(GetStockObject(SYSTEM_FIXED_FONT)), oem(GetStockObject(OEM_FIXED_FONT));
+  struct Case {
+    WORD command;
+    HWND* viewer;
+    HFONT font;
+    std::vector<int> with, without;
+  };
+  const Case cases[] = {
+      {kCmdStackViewer,
+       &viewers.StackViewer,
+       system,
+       {101, 102, 103, 104, 105, 201, 202, 203, 204, 205},
+       {IDOK}},
+      {kCmdFinRegViewer,
+       &viewers.FinRegViewer,
+       system,
+       {101, 102, 103, 104, 105, 106},
+       {201, 206, IDOK}},
+      {kCmdStatViewer, &viewers.StatViewer, oem, {201, 202, 203, 204, 205, 206}, {101, 106, IDOK}},
+  };
+  auto fontOf = [](HWND dialog, int id) {
+    return HFONT(static_cast<uint16_t>(SendDlgItemMessage(dialog, id, WM_GETFONT, 0, 0)));
+  };
+  for (const Case& c : cases) {
+    Command(c.command);
+    ASSERT_TRUE(*c.viewer) << c.command;
+    for (int id : c.with)
+      EXPECT_EQ(fontOf(*c.viewer, id), c.font) << c.command << " " << id;
+    for (int id : c.without) {
+      ASSERT_TRUE(GetDlgItem(*c.viewer, id)) << c.command << " " << id;
+      EXPECT_NE(fontOf(*c.viewer, id), c.font) << c.command << " " << id;
+    }
+  }
   char label[8];
   GetDlgItemText(viewers.StatViewer, 203, label, sizeof label);
   EXPECT_STREQ(label, " \xE4x\xFD");
