@@ -489,26 +489,26 @@ int Ink(HDC dc, HFONT font) {
 // (fc-query); a family without a light face serves its regular one, and a bold request on a
 // face without a bold one is emboldened.
 TEST_F(Gdi, AWeightDrawsTheFaceFontconfigServesForIt) {
+  // The weight drawn is the served face's own (OpenType weights: ExtraLight 200, Book and
+  // Regular 400, Bold 700), not the request's, so that Qt's matcher has no choice to make; a
+  // face with no bold is served as bold and emboldened.
   const struct {
     const char* face;
     int weight;
     const char* style;
+    int drawn;
   } cases[] = {
-      {"DejaVu Sans", FW_THIN, "ExtraLight"},
-      {"DejaVu Sans", FW_LIGHT, "ExtraLight"},
-      {"DejaVu Sans", FW_NORMAL, "Book"},
-      {"DejaVu Sans", FW_SEMIBOLD, "Bold"},
-      {"DejaVu Sans", FW_BOLD, "Bold"},
-      {"Arial", FW_LIGHT, "Regular"},
-      {"Arial", FW_BOLD, "Bold"},
-      {"Symbol", FW_LIGHT, "Regular"},
-      {"Symbol", FW_BOLD, "Regular"},
+      {"DejaVu Sans", 1, "ExtraLight", 200},        {"DejaVu Sans", FW_THIN, "ExtraLight", 200},
+      {"DejaVu Sans", FW_LIGHT, "ExtraLight", 200}, {"DejaVu Sans", FW_NORMAL, "Book", 400},
+      {"DejaVu Sans", FW_SEMIBOLD, "Bold", 700},    {"DejaVu Sans", FW_BOLD, "Bold", 700},
+      {"Arial", FW_LIGHT, "Regular", 400},          {"Arial", FW_BOLD, "Bold", 700},
+      {"Symbol", FW_LIGHT, "Regular", 400},         {"Symbol", FW_BOLD, "Regular", 700},
   };
   for (const auto& c : cases) {
     HFONT font = CreateFont(-20, 0, 0, 0, c.weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, c.face);
-    EXPECT_EQ(QFontInfo(platform_internal::QtFontFor(font, HDC())).styleName().toStdString(),
-              c.style)
-        << c.face << " weight " << c.weight;
+    const QFont& qt = platform_internal::QtFontFor(font, HDC());
+    EXPECT_EQ(QFontInfo(qt).styleName().toStdString(), c.style) << c.face << " weight " << c.weight;
+    EXPECT_EQ(qt.weight(), c.drawn) << c.face << " weight " << c.weight;
     DeleteObject(font);
   }
   const auto ink = [&](const char* face, int weight) {
