@@ -491,18 +491,24 @@ int Ink(HDC dc, HFONT font) {
 TEST_F(Gdi, AWeightDrawsTheFaceFontconfigServesForIt) {
   // The weight drawn is the served face's own (OpenType weights: ExtraLight 200, Book and
   // Regular 400, Bold 700), not the request's, so that Qt's matcher has no choice to make; a
-  // face with no bold is served as bold and emboldened.
+  // face with no bold is served as bold and emboldened; no weight at all is the normal one.
   const struct {
     const char* face;
     int weight;
     const char* style;
     int drawn;
   } cases[] = {
-      {"DejaVu Sans", 1, "ExtraLight", 200},        {"DejaVu Sans", FW_THIN, "ExtraLight", 200},
-      {"DejaVu Sans", FW_LIGHT, "ExtraLight", 200}, {"DejaVu Sans", FW_NORMAL, "Book", 400},
-      {"DejaVu Sans", FW_SEMIBOLD, "Bold", 700},    {"DejaVu Sans", FW_BOLD, "Bold", 700},
-      {"Arial", FW_LIGHT, "Regular", 400},          {"Arial", FW_BOLD, "Bold", 700},
-      {"Symbol", FW_LIGHT, "Regular", 400},         {"Symbol", FW_BOLD, "Regular", 700},
+      {"DejaVu Sans", FW_DONTCARE, "Book", 400},
+      {"DejaVu Sans", 1, "ExtraLight", 200},
+      {"DejaVu Sans", FW_THIN, "ExtraLight", 200},
+      {"DejaVu Sans", FW_LIGHT, "ExtraLight", 200},
+      {"DejaVu Sans", FW_NORMAL, "Book", 400},
+      {"DejaVu Sans", FW_SEMIBOLD, "Bold", 700},
+      {"DejaVu Sans", FW_BOLD, "Bold", 700},
+      {"Arial", FW_LIGHT, "Regular", 400},
+      {"Arial", FW_BOLD, "Bold", 700},
+      {"Symbol", FW_LIGHT, "Regular", 400},
+      {"Symbol", FW_BOLD, "Regular", 700},
   };
   for (const auto& c : cases) {
     HFONT font = CreateFont(-20, 0, 0, 0, c.weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, c.face);
