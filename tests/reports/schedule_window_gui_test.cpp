@@ -52,6 +52,13 @@ class ScheduleWindowTest : public shell_test::ShellTest {
     Pump();
     return dialog;
   }
+  // The schedule's graph, shown and painted, as its button opens it over the open schedule.
+  HWND ShowGraph() {
+    HWND graph = CreateDialog(startup.AppInstance, "GRAPH", dialog, GRAPHDLG);
+    if (graph) ShowWindow(graph, SW_SHOW);
+    Pump();
+    return graph;
+  }
   // The window as the menu opens it: answers its result once it has ended.
   static int RunModal() {
     return DialogBox(startup.AppInstance, "AnnSchedule", startup.MainWindow, ANNUITYDLG);
@@ -546,10 +553,8 @@ TEST_F(ScheduleWindowTest, TheWindowAndItsGraphLieOnTheDialogPattern) {
   ASSERT_TRUE(Open());
   UpdateWindow(dialog);
   EXPECT_EQ(BackgroundColours(dialog), pattern);
-  HWND graphWindow = CreateDialog(startup.AppInstance, "GRAPH", dialog, GRAPHDLG);
+  HWND graphWindow = ShowGraph();
   ASSERT_TRUE(graphWindow);
-  ShowWindow(graphWindow, SW_SHOW);
-  Pump();
   UpdateWindow(graphWindow);
   EXPECT_EQ(BackgroundColours(graphWindow), pattern);
   DestroyWindow(graphWindow);
@@ -559,10 +564,8 @@ TEST_F(ScheduleWindowTest, TheWindowAndItsGraphLieOnTheDialogPattern) {
 TEST_F(ScheduleWindowTest, GraphSplitsThePaymentAndDrawsTheBalance) {
   KeyLoan();
   ASSERT_TRUE(Open());
-  HWND graphWindow = CreateDialog(startup.AppInstance, "GRAPH", dialog, GRAPHDLG);
+  HWND graphWindow = ShowGraph();
   ASSERT_TRUE(graphWindow);
-  ShowWindow(graphWindow, SW_SHOW);
-  Pump();
   char text[64];
   GetDlgItemText(graphWindow, 101, text, sizeof text);
   EXPECT_NE(std::string(text).find("-599.55"), std::string::npos) << text;
@@ -588,10 +591,8 @@ TEST_F(ScheduleWindowTest, GraphSplitsThePaymentAndDrawsTheBalance) {
 TEST_F(ScheduleWindowTest, GraphDrawsTheBalanceDownToAZeroAtTheEnd) {
   KeyLoan(3, 3000);
   ASSERT_TRUE(Open());
-  HWND graphWindow = CreateDialog(startup.AppInstance, "GRAPH", dialog, GRAPHDLG);
+  HWND graphWindow = ShowGraph();
   ASSERT_TRUE(graphWindow);
-  ShowWindow(graphWindow, SW_SHOW);
-  Pump();
   EXPECT_TRUE(ChartHasColour(graphWindow, 2002, kCurve, 0.0, 0.1));
   EXPECT_TRUE(ChartHasColour(graphWindow, 2002, kCurve, 0.6, 0.8));
   EXPECT_TRUE(ChartHasColour(graphWindow, 2002, kCurve, 0.9, 1.0));
@@ -604,10 +605,8 @@ TEST_F(ScheduleWindowTest, GraphHatchesOnTwoColoursAndStopsTheBalanceAtASignChan
   KeyLoan(360, 100000, 50000);
   startup.ScreenColors = 2;
   ASSERT_TRUE(Open());
-  HWND graphWindow = CreateDialog(startup.AppInstance, "GRAPH", dialog, GRAPHDLG);
+  HWND graphWindow = ShowGraph();
   ASSERT_TRUE(graphWindow);
-  ShowWindow(graphWindow, SW_SHOW);
-  Pump();
   EXPECT_TRUE(ChartHasColour(graphWindow, 2002, kCurve, 0.0, 0.3));
   EXPECT_FALSE(ChartHasColour(graphWindow, 2002, kCurve, 0.9, 1.0));
   // Hatched areas: red lines over gaps, no solid fill.
